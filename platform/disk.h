@@ -1,0 +1,92 @@
+// The disk: the current directory with MS-DOS semantics. Names are matched
+// without regard to case, a model file is a name without an extension, host
+// errors become the program's error numbers (RunError), and the key script
+// can take the disk out, write-protect it or fill it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace wv {
+
+// One entry of a directory search.
+struct DirEntry {
+  std::string name;  // as the host stores it (UTF-8)
+  std::uint8_t attribute = 0;  // 0x10 directory, 0x20 archive (normal file)
+};
+
+constexpr std::uint8_t ATTR_DIRECTORY = 0x10;
+
+class Disk {
+ public:
+  explicit Disk(std::string directory = ".");
+  ~Disk();
+  Disk(const Disk&) = delete;
+  Disk& operator=(const Disk&) = delete;
+
+  // Open a text file for reading; error 53 when it does not exist.
+  void open_read(const std::string& name);
+  // Create a file for writing, replacing a file of that name (any case).
+  void open_write(const std::string& name);
+  // Next number of the file being read: numbers are separated by blanks,
+  // commas and line ends. False (and the item consumed) at the end of the
+  // file or when the next item is not a number.
+  bool read_number(float& value);
+  // The rest of the current line, without its line end.
+  std::string read_line();
+  // Write s and CR LF.
+  void write_line(const std::string& s);
+  // True when nothing but separators is left in the file being read.
+  bool at_end();
+  // Close the open file (a no-op when none is open); write errors surface.
+  void close_file();
+  // Drop the open file without reporting errors (used while unwinding).
+  void abandon_file();
+  // Remove a file; error 53 when it does not exist.
+  void delete_file(const std::string& name);
+  // Directory search: entries whose name matches the pattern ("*." = names
+  // without an extension, "*" and "?" as wildcards, any case). Attribute
+  // mask 0x16 also finds directories. Returns 0, or 2 (file not found) /
+  // 18 (no more files) with no entry.
+  int find_first(const std::string& pattern, std::uint8_t attributes,
+                 DirEntry& entry);
+  int find_next(DirEntry& entry);
+
+  // For the save: write to a fresh temporary file in the directory; then
+  // move it to name only if no file of that name (any case) exists. The
+  // temporary file is removed in every case. False when the name exists.
+  std::string open_write_temporary();
+  bool publish_no_replace(const std::string& temporary,
+                          const std::string& name);
+  void remove_quietly(const std::string& host_name);
+
+  // Faults set by the key script: no disk (71), write-protected (70),
+  // full (61 on the first byte written).
+  void set_out(bool out) { out_ = out; }
+  void set_protected(bool p) { protected_ = p; }
+  void set_full(bool full) { full_ = full; }
+
+  // The host name of an existing entry matching name without regard to
+  // case (exact spelling preferred), or "" when there is none.
+  std::string host_name_of(const std::string& name) const;
+  const std::string& directory() const { return directory_; }
+
+ private:
+  void check_ready() const;
+  void check_writable() const;
+  std::string host_path(const std::string& host_name) const;
+  [[noreturn]] void fail_errno(int err) const;
+
+  std::string directory_;
+  std::FILE* file_ = nullptr;
+  bool writing_ = false;
+  std::vector<DirEntry> search_;
+  std::size_t search_pos_ = 0;
+  bool out_ = false;
+  bool protected_ = false;
+  bool full_ = false;
+};
+
+}  // namespace wv

@@ -1,0 +1,82 @@
+#include "platform/json_writer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace wv {
+
+void JsonWriter::number(const std::string& key, double value) {
+  items_.emplace_back(key, format(value));
+}
+
+void JsonWriter::string(const std::string& key, const std::string& value) {
+  items_.emplace_back(key, quote(value));
+}
+
+void JsonWriter::raw(const std::string& key, const std::string& json) {
+  items_.emplace_back(key, json);
+}
+
+std::string JsonWriter::text() const {
+  std::string out = "{\n";
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    out += "  " + quote(items_[i].first) + ": " + items_[i].second;
+    out += (i + 1 < items_.size()) ? ",\n" : "\n";
+  }
+  out += "}\n";
+  return out;
+}
+
+std::string JsonWriter::format(double value) {
+  if (!std::isfinite(value)) return "null";
+  if (value == 0) return "0";
+  char buf[40];
+  // The values are floats: the shortest text that reads back as the same
+  // float; a double is printed with all the digits it needs.
+  float f = static_cast<float>(value);
+  if (static_cast<double>(f) == value) {
+    for (int precision = 1; precision <= 9; ++precision) {
+      std::snprintf(buf, sizeof buf, "%.*g", precision, value);
+      if (std::strtof(buf, nullptr) == f) return buf;
+    }
+  }
+  std::snprintf(buf, sizeof buf, "%.17g", value);
+  return buf;
+}
+
+std::string JsonWriter::quote(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonWriter::triples(const std::vector<float>& xs,
+                                const std::vector<float>& ys,
+                                const std::vector<float>& zs) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    if (i) out += ", ";
+    out += "[" + format(xs[i]) + ", " + format(ys[i]) + ", " + format(zs[i]) +
+           "]";
+  }
+  return out + "]";
+}
+
+}  // namespace wv

@@ -1,0 +1,107 @@
+#include "shell/host_options.h"
+
+namespace wv {
+namespace {
+
+bool take_value(const std::string& arg, const std::string& name,
+                std::string& value) {
+  const std::string prefix = name + "=";
+  if (arg.compare(0, prefix.size(), prefix) != 0) return false;
+  value = arg.substr(prefix.size());
+  return true;
+}
+
+}  // namespace
+
+bool parse_host_options(const std::vector<std::string>& args,
+                        HostOptions& options, std::string& error) {
+  std::string tail;
+  for (const std::string& arg : args) {
+    if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      if (!tail.empty()) tail += ' ';
+      tail += arg;
+      continue;
+    }
+    std::string value;
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (take_value(arg, "--script", value)) {
+      options.script_path = value;
+    } else if (take_value(arg, "--dump", value)) {
+      options.dump_dir = value;
+    } else if (take_value(arg, "--wav", value)) {
+      options.wav_path = value;
+    } else if (take_value(arg, "--scale", value)) {
+      int scale = 0;
+      for (char c : value) {
+        if (c < '0' || c > '9' || scale > 100) {
+          scale = 0;
+          break;
+        }
+        scale = scale * 10 + (c - '0');
+      }
+      if (scale < 1 || scale > 16) {
+        error = "--scale needs a whole number from 1 to 16";
+        return false;
+      }
+      options.scale = scale;
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--mute") {
+      options.mute = true;
+    } else if (arg == "--help") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else {
+      error = "unknown option " + arg + " (see wireview --help)";
+      return false;
+    }
+    if ((arg.rfind("--script=", 0) == 0 || arg.rfind("--dump=", 0) == 0 ||
+         arg.rfind("--wav=", 0) == 0) &&
+        value.empty()) {
+      error = arg + " needs a file name";
+      return false;
+    }
+  }
+  options.command_tail = tail;
+  return true;
+}
+
+const char* help_text() {
+  return R"(usage: wireview [host options] [switches] [model file ...]
+
+An interactive 3D wireframe modeller for teaching technical drawing.
+
+Switches (also written with "-"; upper or lower case):
+  /Wn   frame delay in units of 10 microseconds (0 or none: the reference pace)
+  /Un   cursor step of the drawing editor in mm (1..200, default 20)
+  /Sn   size of the work cube in mm (1..1000, default 100)
+  /On   starting zoom n x 2.4 (0.1..10; default: the model fills the view)
+  /V    SHIFT+f8 does not switch the guide lines
+  /T    f7 (third-angle drawing) is taken away
+  /D    files cannot be deleted
+  /Fn   takes away f1..f10 (n = 1..10) or deleting files (n = 0)
+  /R    the R key does not enter arcs
+
+Keys: f1 zoom in, f2 zoom out, f3 front, f4 plan, f5 right side, f6 isometric,
+  f7 third-angle drawing, f8 drawing mode (SHIFT+f8 guide lines), f9 load,
+  f10 save (SHIFT+f10 delete), cursor keys turn, SPACE spins, ESC stops,
+  SHIFT+ESC or STOP (Pause/Break or End) quits. Drawing mode: X Y Z step the
+  cursor (with SHIFT backwards), RETURN fixes points (SHIFT+RETURN erases),
+  BS cuts, O to the origin, R arcs. Kana lock: Scroll Lock.
+  Alt+Enter fullscreen, F12 screenshot (wireview-NNNN.png).
+
+Host options:
+  --headless       no window and no sound device, virtual clock
+  --script=FILE    feed keys from FILE (one step a line)
+  --dump=DIR       directory for the dumps of the script
+  --wav=FILE       also write everything the beeper plays to a WAV file
+  --scale=N        window scale factor (default 2)
+  --fullscreen     start in fullscreen
+  --mute           no sound from the beeper
+  --help, --version
+)";
+}
+
+}  // namespace wv

@@ -1,0 +1,30 @@
+// The host options (--...) of wireview, taken off the command line before
+// the program's own switches are read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wv {
+
+struct HostOptions {
+  bool headless = false;
+  std::string script_path;
+  std::string dump_dir;
+  std::string wav_path;
+  int scale = 2;
+  bool fullscreen = false;
+  bool mute = false;
+  bool help = false;
+  bool version = false;
+  std::string command_tail;  // the remaining words joined by single blanks
+};
+
+// False with a one-line message for an unknown or malformed option.
+bool parse_host_options(const std::vector<std::string>& args,
+                        HostOptions& options, std::string& error);
+
+// The text of --help.
+const char* help_text();
+
+}  // namespace wv

@@ -1,0 +1,80 @@
+// The program entry of wireview: host options, the backend, the service
+// layer, then the run itself.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+#include "shell/host_options.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  wv::HostOptions host;
+  std::string error;
+  if (!wv::parse_host_options(args, host, error)) {
+    std::fprintf(stderr, "wireview: %s\n", error.c_str());
+    return 2;
+  }
+  if (host.help) {
+    std::fputs(wv::help_text(), stdout);
+    return 0;
+  }
+  if (host.version) {
+    std::puts("wireview 2.1A");
+    return 0;
+  }
+
+  wv::PlatformOptions options;
+  options.command_tail = host.command_tail;
+  options.dump_dir = host.dump_dir;
+  options.wav_path = host.wav_path;
+  if (!host.script_path.empty()) {
+    std::ifstream in(host.script_path, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "wireview: cannot read the script %s\n",
+                   host.script_path.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!wv::parse_script(text.str(), options.script, error)) {
+      std::fprintf(stderr, "wireview: script %s %s\n",
+                   host.script_path.c_str(), error.c_str());
+      return 2;
+    }
+    options.has_script = true;
+  }
+
+  std::unique_ptr<wv::Backend> backend;
+  if (host.headless) {
+    backend = std::make_unique<wv::HeadlessBackend>();
+  } else {
+    wv::SdlOptions sdl;
+    sdl.scale = host.scale;
+    sdl.fullscreen = host.fullscreen;
+    sdl.mute = host.mute;
+    backend = wv::make_sdl_backend(sdl, error);
+    if (!backend) {
+      std::fprintf(stderr,
+                   "wireview: cannot open a window (%s); use --headless to "
+                   "run without one\n",
+                   error.c_str());
+      return 1;
+    }
+  }
+
+  auto platform = std::make_unique<wv::Platform>(*backend, std::move(options));
+  int status = 0;
+  try {
+    auto app = std::make_unique<wv::App>(*platform);
+    wv::run_wireview(*app);
+  } catch (const wv::ProgramExit& exit) {
+    status = exit.status;
+  }
+  platform->finish_run();
+  return status;
+}

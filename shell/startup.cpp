@@ -1,0 +1,148 @@
+#include "shell/startup.h"
+
+#include "shell/main_loop.h"
+#include "shell/screen_layout.h"
+#include "shell/state_report.h"
+#include "shell/switches.h"
+#include "storage/file_screens.h"
+#include "storage/model_file.h"
+#include "view/projection.h"
+
+namespace wv {
+namespace {
+
+const char* const TITLE_TEXT =
+    "ワイヤーフレーム立体モデラー  wireview  Version 2.1A";
+const char* const STARTUP_TUNE =
+    "T140 o3 mb E8C8E8G8 F+8D8F+8A8 G4D4 ml <G4";
+
+// The built-in solid in the record layout of a model file: an 80 x 80 x 40
+// block on the XY plane with one vertical edge cut off.
+const float DEFAULT_SOLID[] = {
+    40, 40, 20, 15,                            //
+    0,  80, 40, 40, 80, 40, 40, 80, 40, 80, 40, 40,  //
+    80, 40, 40, 80, 0,  40, 80, 0,  40, 0,  0,  40,  //
+    0,  0,  40, 0,  80, 40, 0,  80, 0,  40, 80, 0,   //
+    40, 80, 0,  80, 40, 0,  80, 40, 0,  80, 0,  0,   //
+    80, 0,  0,  0,  0,  0,  0,  0,  0,  0,  80, 0,   //
+    0,  80, 40, 0,  80, 0,  40, 80, 40, 40, 80, 0,   //
+    80, 40, 40, 80, 40, 0,  80, 0,  40, 80, 0,  0,   //
+    0,  0,  40, 0,  0,  0,
+};
+
+void axis_maxima(const State& st, float& ex, float& ey, float& ez) {
+  ex = ey = ez = 0;
+  const int last = 2 * std::clamp(index_of(st.model.segment_count), 0,
+                                  MAX_SEGMENTS);
+  for (int i = 1; i <= last; ++i) {
+    if (st.model.model_x[i] > ex) ex = st.model.model_x[i];
+    if (st.model.model_y[i] > ey) ey = st.model.model_y[i];
+    if (st.model.model_z[i] > ez) ez = st.model.model_z[i];
+  }
+}
+
+// Step 4 of the start-up: the first word naming an existing file is read.
+void look_up_model_file(App& app) {
+  State& st = app.st;
+  for (const std::string& word : st.cmd_words) {
+    if (word.empty() || word[0] == '/' || word[0] == '-') continue;
+    if (file_exists(app, word) == 1) {
+      try {
+        read_model_file(app.sys.disk, word, st.model);
+        st.model_name = word;
+        return;
+      } catch (const RunError&) {
+        // A file that cannot be read is passed over like a missing one.
+        app.sys.disk.abandon_file();
+        st.model = WireModel{};
+      }
+    }
+    app.sys.screen.text_print_line(" " + word + " というファイルはありません。");
+    app.sys.screen.text_print_line(" デフォルトの立体データを表示します。");
+    app.sys.wait_key_or_time(5);
+  }
+}
+
+// Steps 8 to 16: also the restart point after a run-time error.
+void restart(App& app) {
+  State& st = app.st;
+  Platform& sys = app.sys;
+  sys.play_tune(STARTUP_TUNE);
+  compute_extent(st);
+  sys.clear_screen();
+  sys.gfx.set_viewport(20, 20, 620, 380);
+  st.shown_page = st.shown_page == 1 ? 0 : 1;
+  const int page = index_of(st.shown_page);
+  sys.gfx.set_pages(page, 1 - page);
+  sys.gfx.set_viewport(20, 20, 620, 380);
+  setup_screen(app);
+  sys.set_title(st.model_name);
+
+  float s = 0.1f;
+  transform_view(app);
+  st.click_on = 1;
+  do {
+    s = s * 1.1f;
+    draw_frame_with(app, s, st.axes_shown, st.drawing_mode, st.cursor_phase);
+  } while (st.zoom - 0.1f >= s);
+  st.click_on = 0;
+  transform_view(app);
+  draw_frame(app);
+}
+
+}  // namespace
+
+void compute_extent(State& st) {
+  axis_maxima(st, st.extent_x, st.extent_y, st.extent_z);
+  st.model_extent = st.extent_x;
+  if (st.extent_y > st.model_extent) st.model_extent = st.extent_y;
+  if (st.extent_z > st.model_extent) st.model_extent = st.extent_z;
+}
+
+void recompute_centre(State& st) {
+  float ex, ey, ez;
+  axis_maxima(st, ex, ey, ez);
+  st.model.model_x[0] = ex / 2;
+  st.model.model_y[0] = ey / 2;
+  st.model.model_z[0] = ez / 2;
+}
+
+void load_default_solid(State& st) {
+  WireModel& m = st.model;
+  m.model_x[0] = DEFAULT_SOLID[0];
+  m.model_y[0] = DEFAULT_SOLID[1];
+  m.model_z[0] = DEFAULT_SOLID[2];
+  m.segment_count = DEFAULT_SOLID[3];
+  const float* p = DEFAULT_SOLID + 4;
+  for (int i = 1; i <= 2 * index_of(m.segment_count); ++i, p += 3) {
+    m.model_x[i] = p[0];
+    m.model_y[i] = p[1];
+    m.model_z[i] = p[2];
+  }
+}
+
+void run_wireview(App& app) {
+  State& st = app.st;
+  st.title_text = TITLE_TEXT;
+  app.sys.set_state_reporter(
+      [&app](JsonWriter& json) { report_state(app.st, json); });
+  split_command_line(app.sys.command_tail(), st.cmd_words, MAX_WORD);
+  apply_wait_switch(app);
+  look_up_model_file(app);
+  if (st.model_name.empty()) load_default_solid(st);
+  compute_extent(st);
+  apply_switches(app);
+  while (true) {
+    try {
+      restart(app);
+      main_loop(app);
+    } catch (const RunError& error) {
+      // Unwinding has left the open file, if any: close it before the next
+      // file operation, then show the message and resume at the restart.
+      app.sys.disk.abandon_file();
+      handle_run_error(app, error.code);
+    }
+  }
+}
+
+}  // namespace wv

@@ -1,0 +1,177 @@
+#include "view/projection.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wv {
+namespace {
+
+int point_limit(const State& st) {
+  return 2 * std::clamp(index_of(st.model.segment_count), 0, MAX_SEGMENTS);
+}
+
+}  // namespace
+
+void transform_view(App& app) {
+  State& st = app.st;
+  const float theta = st.yaw * PI / 180;
+  const float phi = st.pitch * PI / 180;
+  const float ct = std::cos(theta), sn = std::sin(theta);
+  const float cp = std::cos(phi), sp = std::sin(phi);
+  auto rotate = [&](float x, float y, float z, float& vx, float& vy,
+                    float& vz) {
+    float x1 = x * ct - z * sn;
+    float y1 = y;
+    float z1 = x * sn + z * ct;
+    vx = x1;
+    vy = y1 * cp - z1 * sp;
+    vz = y1 * sp + z1 * cp;
+  };
+  // Point 0, the reference centre, is always transformed.
+  const int last = point_limit(st);
+  const WireModel& m = st.model;
+  for (int i = 0; i <= last; ++i)
+    rotate(m.model_x[i], m.model_y[i], m.model_z[i], st.view_x[i],
+           st.view_y[i], st.view_z[i]);
+
+  // Guide corners: from the origin along x, then y, then z to the cursor.
+  const int k = st.cursor_phase == 0 ? 4 : 5;
+  st.marker_x[6] = st.marker_x[k];
+  st.marker_y[6] = st.marker_y[0];
+  st.marker_z[6] = st.marker_z[0];
+  st.marker_x[7] = st.marker_x[k];
+  st.marker_y[7] = st.marker_y[k];
+  st.marker_z[7] = st.marker_z[0];
+  st.marker_x[8] = st.marker_x[k];
+  st.marker_y[8] = st.marker_y[k];
+  st.marker_z[8] = st.marker_z[k];
+  for (int i = 0; i <= 8; ++i)
+    rotate(st.marker_x[i], st.marker_y[i], st.marker_z[i], st.marker_view_x[i],
+           st.marker_view_y[i], st.marker_view_z[i]);
+
+  busy_wait(app, st.wait_count);
+}
+
+void draw_frame(App& app) {
+  const State& st = app.st;
+  draw_frame_with(app, st.zoom, st.axes_shown, st.drawing_mode,
+                  st.cursor_phase);
+}
+
+void draw_frame_with(App& app, float scale, float axes_shown,
+                     float drawing_mode, float cursor_phase) {
+  State& st = app.st;
+  Graphics& g = app.sys.gfx;
+  const float s = scale;
+
+  if (st.shown_page == 1)
+    g.set_pages(0, 1);
+  else
+    g.set_pages(1, 0);
+  g.clear_graphics();
+
+  const float cx = st.view_x[0], cy = st.view_y[0];
+  g.set_window(cx - 320 / s, cy - 200 / s, cx + 320 / s, cy + 200 / s);
+
+  const auto& mx = st.marker_view_x;
+  const auto& my = st.marker_view_y;
+  if (axes_shown == 1) {
+    for (int axis = 1; axis <= 3; ++axis)
+      g.draw_line(mx[0], my[0], mx[axis], my[axis], GREEN);
+  }
+
+  const int last = point_limit(st);
+  for (int i = 1; i < last; i += 2)
+    g.draw_line(st.view_x[i], st.view_y[i], st.view_x[i + 1], st.view_y[i + 1],
+                WHITE);
+
+  if (drawing_mode == 1) {
+    if (st.guides_shown == 1) {
+      g.draw_line(mx[0], my[0], mx[6], my[6], CYAN);
+      g.draw_line(mx[6], my[6], mx[7], my[7], RED);
+      g.draw_line(mx[7], my[7], mx[8], my[8], MAGENTA);
+    }
+    const float r = 5 / s;
+    if (cursor_phase == 0) {
+      g.draw_circle(mx[4], my[4], r, YELLOW);
+      g.paint(mx[4], my[4], RED, YELLOW);
+    } else if (cursor_phase == 1) {
+      g.draw_circle(mx[5], my[5], r, YELLOW);
+      g.paint(mx[5], my[5], RED, YELLOW);
+      g.draw_circle(mx[4], my[4], r, YELLOW);
+      g.paint(mx[4], my[4], MAGENTA, YELLOW);
+      g.draw_line(mx[4], my[4], mx[5], my[5], YELLOW);
+    }
+  }
+
+  if (st.click_on == 1) app.sys.tone(std::round(1200 / s), 0.2f);
+
+  if (st.shown_page == 1) {
+    g.set_pages(1, 0);
+    st.shown_page = 0;
+  } else {
+    g.set_pages(0, 1);
+    st.shown_page = 1;
+  }
+  app.sys.frame_shown();
+}
+
+void busy_wait(App& app, float count) { app.sys.frame_delay(count); }
+
+// The delay loop of the PC-98 was calibrated by counting its passes in one
+// second. Here the passes are timed waits of a fixed unit, so the count is
+// the nominal number that gives the reference pace on every host, and no
+// second is spent measuring it.
+void calibrate_wait(App& /*app*/, float& count, float reference) {
+  count = NOMINAL_LOOP_PASSES;
+  count = count > reference ? count - reference : 0;
+}
+
+void disable_keys(App& app, int first, int last) {
+  for (int k = first; k <= last; ++k) app.sys.key_trap_off(k);
+}
+
+void enable_keys(App& app, int first, int last) {
+  for (int k = first; k <= last; ++k) app.sys.key_trap_on(k);
+}
+
+void flush_keyboard(App& app) { app.sys.flush_keyboard(); }
+
+int shift_held(App& app) { return app.sys.shift_held(); }
+
+void split_command_line(const std::string& tail,
+                        std::array<std::string, MAX_WORD + 1>& words,
+                        int last) {
+  for (auto& w : words) w.clear();
+  std::string s = tail;
+  // Leading blanks, single-byte and double-byte (U+3000), are removed.
+  static const std::string WIDE_BLANK = "\xE3\x80\x80";
+  while (true) {
+    if (!s.empty() && s[0] == ' ')
+      s.erase(0, 1);
+    else if (s.compare(0, WIDE_BLANK.size(), WIDE_BLANK) == 0)
+      s.erase(0, WIDE_BLANK.size());
+    else
+      break;
+  }
+  for (auto& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  int k = 0;
+  while (true) {
+    std::size_t pair;
+    while ((pair = s.find("  ")) != std::string::npos) s.erase(pair, 1);
+    std::size_t p = s.find(' ');
+    if (p == std::string::npos) {
+      words[k] = s;
+      return;
+    }
+    words[k] = s.substr(0, p);
+    s = s.substr(p + 1);
+    if (k < last)
+      ++k;
+    else
+      return;
+  }
+}
+
+}  // namespace wv

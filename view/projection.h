@@ -1,0 +1,33 @@
+// Projection and frame drawing, and the small procedures every handler
+// uses around a redraw.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "shell/state.h"
+
+namespace wv {
+
+// Rotate model points 0..2n and markers 0..8 by yaw and pitch (markers 6..8
+// are first set to the guide corners), then run the frame delay.
+void transform_view(App& app);
+// Draw one frame at app.st.zoom on the hidden page and show it.
+void draw_frame(App& app);
+// The same with an explicit scale (zoom-in and quit animations) and the
+// axes/drawing-mode/phase flags given (add_arc draws without them).
+void draw_frame_with(App& app, float scale, float axes_shown,
+                     float drawing_mode, float cursor_phase);
+// Empty counting loop of max(1, ceil(count)) passes.
+void busy_wait(App& app, float count);
+// count = loop passes in one second - reference, at least 0.
+void calibrate_wait(App& app, float& count, float reference);
+void disable_keys(App& app, int first, int last);
+void enable_keys(App& app, int first, int last);
+void flush_keyboard(App& app);
+int shift_held(App& app);
+// Split the command tail into upper-cased words 0..last.
+void split_command_line(const std::string& tail,
+                        std::array<std::string, MAX_WORD + 1>& words, int last);
+
+}  // namespace wv
