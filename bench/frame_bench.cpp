@@ -1,0 +1,65 @@
+// One frame of the wireframe: transform_view + draw_frame on the software
+// pages (headless backend, no window), for the default solid and for a full
+// model of 1000 segments.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "platform/headless/headless_backend.h"
+#include "shell/startup.h"
+#include "view/projection.h"
+
+namespace {
+
+void set_up(wv::App& app) {
+  app.sys.gfx.set_viewport(20, 20, 620, 380);
+  app.st.zoom = 2.875f;
+}
+
+void full_model(wv::State& st) {
+  // 1000 segments on a sphere-like cage of radius 80 around (80, 80, 80).
+  st.model.segment_count = wv::MAX_SEGMENTS;
+  for (int k = 1; k <= wv::MAX_SEGMENTS; ++k) {
+    float a = 0.037f * k, b = 0.011f * k;
+    st.model.model_x[2 * k - 1] = 80 + 80 * std::cos(a) * std::cos(b);
+    st.model.model_y[2 * k - 1] = 80 + 80 * std::sin(a) * std::cos(b);
+    st.model.model_z[2 * k - 1] = 80 + 80 * std::sin(b);
+    st.model.model_x[2 * k] = 80 + 80 * std::cos(a + 0.5f);
+    st.model.model_y[2 * k] = 80 + 80 * std::sin(a + 0.5f);
+    st.model.model_z[2 * k] = 80;
+  }
+  wv::recompute_centre(st);
+}
+
+void BM_FrameDefaultSolid(benchmark::State& state) {
+  wv::HeadlessBackend backend;
+  wv::Platform platform(backend, {});
+  auto app = std::make_unique<wv::App>(platform);
+  wv::load_default_solid(app->st);
+  set_up(*app);
+  for (auto _ : state) {
+    app->st.yaw = app->st.yaw >= 355 ? 0 : app->st.yaw + 5;
+    wv::transform_view(*app);
+    wv::draw_frame(*app);
+  }
+}
+BENCHMARK(BM_FrameDefaultSolid);
+
+void BM_FrameFullModel(benchmark::State& state) {
+  wv::HeadlessBackend backend;
+  wv::Platform platform(backend, {});
+  auto app = std::make_unique<wv::App>(platform);
+  full_model(app->st);
+  set_up(*app);
+  app->st.zoom = 1.4f;
+  for (auto _ : state) {
+    app->st.yaw = app->st.yaw >= 355 ? 0 : app->st.yaw + 5;
+    wv::transform_view(*app);
+    wv::draw_frame(*app);
+  }
+}
+BENCHMARK(BM_FrameFullModel);
+
+}  // namespace
+
+BENCHMARK_MAIN();

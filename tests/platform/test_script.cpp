@@ -1,0 +1,136 @@
+// Key scripts: parsing and the release of steps at idle points.
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/platform.h"
+#include "platform/script.h"
+
+namespace wv {
+namespace {
+
+Script parse(const std::string& text) {
+  Script script;
+  std::string error;
+  EXPECT_TRUE(parse_script(text, script, error)) << error;
+  return script;
+}
+
+TEST(ScriptParse, StepsOfEveryKind) {
+  Script s = parse(
+      "# comment\n\nF10\nS-F8\nUP\nRET\nS-RET\nX\nx\nﾗ\nCODE 215\n"
+      "wait 0.5\ndump a\ndisk out\n@3 STOP\nS-ESC\nSPACE\nBS\n");
+  ASSERT_EQ(s.steps.size(), 16u);
+  EXPECT_EQ(s.steps[0].keys[0].trap, 10);
+  EXPECT_TRUE(s.steps[1].keys[0].shift);
+  EXPECT_EQ(s.steps[1].keys[0].trap, 8);
+  EXPECT_EQ(s.steps[2].keys[0].trap, 11);
+  EXPECT_EQ(s.steps[3].keys[0].code, 13);
+  EXPECT_TRUE(s.steps[4].keys[0].shift);
+  EXPECT_EQ(s.steps[5].keys[0].code, 'X');
+  EXPECT_EQ(s.steps[6].keys[0].code, 'x');
+  EXPECT_EQ(s.steps[7].keys[0].code, 215);
+  EXPECT_EQ(s.steps[8].keys[0].code, 215);
+  EXPECT_EQ(s.steps[9].kind, ScriptStep::Kind::WAIT);
+  EXPECT_DOUBLE_EQ(s.steps[9].seconds, 0.5);
+  EXPECT_EQ(s.steps[10].text, "a");
+  EXPECT_EQ(s.steps[11].text, "out");
+  EXPECT_EQ(s.steps[12].at_frames, 3);
+  EXPECT_EQ(s.steps[12].keys[0].trap, 30);
+  EXPECT_EQ(s.steps[13].keys[0].code, 27);
+  EXPECT_EQ(s.steps[0].line, 3);
+}
+
+TEST(ScriptParse, BadStepNamesItsLine) {
+  const char* bad[] = {"F11", "wait x", "disk sideways", "CODE 300",
+                       "hello", "@x F1", "dump ../up"};
+  for (const char* step : bad) {
+    Script s;
+    std::string error;
+    EXPECT_FALSE(parse_script(std::string("F1\n") + step + "\n", s, error))
+        << step;
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    EXPECT_NE(error.find(step), std::string::npos) << error;
+  }
+}
+
+TEST(ScriptRun, KeysAreReleasedAtTheSecondEmptyPoll) {
+  HeadlessBackend backend;
+  PlatformOptions o;
+  o.has_script = true;
+  o.script = parse("X\nY\n");
+  Platform sys(backend, o);
+  EXPECT_EQ(sys.read_key(), -1);
+  EXPECT_EQ(sys.read_key(), 'X');
+  EXPECT_EQ(sys.read_key(), -1);
+  EXPECT_EQ(sys.read_key(), 'Y');
+  EXPECT_EQ(sys.read_key(), -1);
+  EXPECT_THROW(sys.read_key(), ProgramExit);
+}
+
+TEST(ScriptRun, WaitStepsAdvanceTheVirtualClockWithoutSleeping) {
+  HeadlessBackend backend;
+  PlatformOptions o;
+  o.has_script = true;
+  o.script = parse("wait 5\nwait 2.5\nX\n");
+  Platform sys(backend, o);
+  sys.read_key();
+  EXPECT_EQ(sys.read_key(), 'X');
+  EXPECT_DOUBLE_EQ(backend.now_s(), 7.5);
+}
+
+TEST(ScriptRun, TimedWaitTakesStepsAtOnceAndAWaitStepEndsIt) {
+  HeadlessBackend backend;
+  PlatformOptions o;
+  o.has_script = true;
+  o.script = parse("wait 0.25\nwait 3\nX\n");
+  Platform sys(backend, o);
+  sys.wait_key_or_time(1);
+  // 0.25 s passed, then the 3-second step outlasted the rest of the wait.
+  EXPECT_DOUBLE_EQ(backend.now_s(), 1.0);
+  sys.wait_key_or_time(1);
+  EXPECT_DOUBLE_EQ(backend.now_s(), 1.0);  // X ended it at once
+  EXPECT_EQ(sys.read_key(), 'X');
+}
+
+TEST(ScriptRun, StepAfterFramesIsReleasedWhileBusy) {
+  HeadlessBackend backend;
+  PlatformOptions o;
+  o.has_script = true;
+  o.script = parse("@2 STOP\n");
+  Platform sys(backend, o);
+  int stops = 0;
+  sys.set_key_handler(30, [&] { ++stops; });
+  sys.key_trap_on(30);
+  sys.frame_shown();
+  EXPECT_EQ(stops, 0);
+  sys.frame_shown();
+  EXPECT_EQ(stops, 1);
+}
+
+TEST(ScriptRun, ShiftStaysHeldUntilTheNextStep) {
+  HeadlessBackend backend;
+  PlatformOptions o;
+  o.has_script = true;
+  o.script = parse("S-X\nY\n");
+  Platform sys(backend, o);
+  sys.read_key();
+  EXPECT_EQ(sys.read_key(), 'X');
+  EXPECT_EQ(sys.shift_held(), 1);
+  sys.read_key();
+  EXPECT_EQ(sys.read_key(), 'Y');
+  EXPECT_EQ(sys.shift_held(), 0);
+}
+
+TEST(ScriptRun, DiskStepsSetTheFaults) {
+  HeadlessBackend backend;
+  PlatformOptions o;
+  o.has_script = true;
+  o.script = parse("disk out\nX\n");
+  Platform sys(backend, o);
+  sys.read_key();
+  EXPECT_EQ(sys.read_key(), 'X');
+  EXPECT_THROW(sys.disk.open_read("anything"), RunError);
+}
+
+}  // namespace
+}  // namespace wv
