@@ -1,0 +1,84 @@
+#include "platform/sdl/beeper.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/wav_writer.h"
+
+namespace wv {
+namespace {
+
+// About 12 ms a callback at 44100 Hz: short enough that a frame click is
+// heard with its frame.
+constexpr int AUDIO_BUFFER_SAMPLES = 512;
+
+}  // namespace
+
+SdlBeeper::~SdlBeeper() { close(); }
+
+void SdlBeeper::close() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  samples_.clear();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlBeeper::open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_AudioSpec want{};
+  want.freq = WAV_SAMPLE_RATE;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = AUDIO_BUFFER_SAMPLES;
+  want.callback = &SdlBeeper::callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device_ == 0) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  sample_rate_ = have.freq;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SdlBeeper::play(const Note& note) {
+  if (device_ == 0) return;
+  // Rendered outside the lock; the phase is only touched by this thread.
+  std::vector<short> rendered;
+  render_square(note, sample_rate_, phase_, rendered);
+  SDL_LockAudioDevice(device_);
+  samples_.insert(samples_.end(), rendered.begin(), rendered.end());
+  SDL_UnlockAudioDevice(device_);
+}
+
+double SdlBeeper::queued_s() {
+  if (device_ == 0) return 0;
+  SDL_LockAudioDevice(device_);
+  std::size_t n = samples_.size();
+  SDL_UnlockAudioDevice(device_);
+  return static_cast<double>(n) / sample_rate_;
+}
+
+void SdlBeeper::callback(void* self, Uint8* stream, int bytes) {
+  static_cast<SdlBeeper*>(self)->fill(reinterpret_cast<short*>(stream),
+                                      bytes / static_cast<int>(sizeof(short)));
+}
+
+// Runs on the audio thread with the device locked.
+void SdlBeeper::fill(short* out, int count) {
+  auto n =
+      std::min<std::size_t>(samples_.size(), static_cast<std::size_t>(count));
+  std::copy_n(samples_.begin(), n, out);
+  samples_.erase(samples_.begin(), samples_.begin() + static_cast<long>(n));
+  std::fill(out + n, out + count, short{0});
+}
+
+}  // namespace wv

@@ -1,0 +1,354 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "platform/compose.h"
+#include "platform/sdl/beeper.h"
+#include "platform/sdl/key_map.h"
+
+namespace wv {
+namespace {
+
+constexpr int MAX_SCALE = 8;
+// The last stretch of a wait is spun rather than slept: a sleep may wake up
+// a fraction of a millisecond late, and frame delays come in 10 us units.
+constexpr double SPIN_S = 0.001;
+// How long an idle main loop gives the processor away at a time. A key
+// press ends the wait at once.
+constexpr int IDLE_WAIT_MS = 10;
+// Key presses kept between two polls; the keyboard buffer behind them
+// holds fewer anyway.
+constexpr std::size_t MAX_PENDING_KEYS = 64;
+constexpr const char* WINDOW_TITLE = "wireview";
+
+class SdlBackend : public Backend {
+ public:
+  explicit SdlBackend(const SdlOptions& options) : options_(options) {}
+  ~SdlBackend() override;
+
+  bool open(std::string& error);
+
+  bool is_virtual() const override { return false; }
+  double now_s() override;
+  void pass_time(double seconds) override;
+  void idle() override;
+  void poll_events(std::vector<KeyEvent>& out) override;
+  bool shift_down() override;
+  void present(const Graphics& gfx, const TextScreen& text) override;
+  void play_note(const Note& note) override { beeper_.play(note); }
+  double queued_sound_s() override { return beeper_.queued_s(); }
+  bool quit_requested() override { return quit_; }
+  void set_title(const std::string& title) override;
+
+ private:
+  void pump();
+  void handle(const SDL_Event& e);
+  void handle_key_down(const SDL_KeyboardEvent& key);
+  void push_key(const KeyEvent& key);
+  bool screen_changed() const;
+  // Seconds until a pending picture may be shown: 0 now, < 0 none pending.
+  double present_due_in_s();
+  void present_if_due();
+  void show(bool compose);
+  void update_title();
+  void toggle_fullscreen();
+  void save_screenshot();
+
+  SdlOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SdlBeeper beeper_;
+  Uint64 start_counter_ = 0;
+  double counter_hz_ = 1;
+  double refresh_interval_s_ = 1.0 / 60;
+
+  std::vector<KeyEvent> pending_;
+  bool quit_ = false;
+  bool kana_mode_ = false;
+  std::string title_;
+  int next_screenshot_ = 1;
+
+  // The screen last shown; the objects live in the layer above us.
+  const Graphics* gfx_ = nullptr;
+  const TextScreen* text_ = nullptr;
+  bool shown_once_ = false;
+  bool exposed_ = false;  // the window needs its picture again
+  std::uint64_t shown_gfx_version_ = 0;
+  std::uint64_t shown_text_version_ = 0;
+  double last_present_s_ = -1;
+  RgbImage image_;
+};
+
+SdlBackend::~SdlBackend() {
+  beeper_.close();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+}
+
+bool SdlBackend::open(std::string& error) {
+  start_counter_ = SDL_GetPerformanceCounter();
+  counter_hz_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  // A modeller left on the screen should not keep the screen saver away.
+  SDL_EnableScreenSaver();
+
+  int scale = std::clamp(options_.scale, 1, MAX_SCALE);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    while (scale > 1 && (SCREEN_WIDTH * scale > usable.w ||
+                         SCREEN_HEIGHT * scale > usable.h))
+      --scale;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale,
+                             SCREEN_HEIGHT * scale, flags);
+  if (!window_) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) {
+    error = SDL_GetError();
+    return false;
+  }
+  // Whole-number scaling with square pixels, centred, black around it.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
+                               SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
+                               SCREEN_HEIGHT);
+  if (!texture_) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 &&
+      mode.refresh_rate >= 30 && mode.refresh_rate <= 500)
+    refresh_interval_s_ = 1.0 / mode.refresh_rate;
+
+  if (!options_.mute) {
+    std::string audio_error;
+    if (!beeper_.open(audio_error))
+      std::fprintf(stderr, "wireview: no sound: %s\n", audio_error.c_str());
+  }
+  return true;
+}
+
+// --- time -------------------------------------------------------------------
+
+double SdlBackend::now_s() {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start_counter_) /
+         counter_hz_;
+}
+
+void SdlBackend::pass_time(double seconds) {
+  const double deadline = now_s() + std::max(0.0, seconds);
+  while (true) {
+    pump();
+    present_if_due();
+    if (quit_) return;
+    const double now = now_s();
+    if (now >= deadline) return;
+    // Wake up for the deadline, or earlier for a picture waiting to be shown.
+    double wake = deadline;
+    const double due = present_due_in_s();
+    if (due >= 0) wake = std::min(wake, now + due);
+    if (wake - now > SPIN_S) {
+      std::this_thread::sleep_for(
+          std::chrono::duration<double>(wake - now - SPIN_S));
+    } else {
+      while (now_s() < wake) {
+      }
+    }
+  }
+}
+
+void SdlBackend::idle() {
+  pump();
+  present_if_due();
+  if (quit_ || !pending_.empty()) return;
+  int wait_ms = IDLE_WAIT_MS;
+  double due = present_due_in_s();
+  if (due >= 0)
+    wait_ms = std::clamp(static_cast<int>(due * 1000) + 1, 1, wait_ms);
+  SDL_WaitEventTimeout(nullptr, wait_ms);
+}
+
+// --- events -----------------------------------------------------------------
+
+void SdlBackend::pump() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+}
+
+void SdlBackend::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED)
+        exposed_ = true;
+      break;
+    case SDL_KEYDOWN:
+      handle_key_down(e.key);
+      break;
+    case SDL_TEXTINPUT: {
+      bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+      if (auto key = translate_text(e.text.text, kana_mode_, shift))
+        push_key(*key);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlBackend::handle_key_down(const SDL_KeyboardEvent& key) {
+  const SDL_Keysym& sym = key.keysym;
+  // Keys for the host, not for the program.
+  if ((sym.sym == SDLK_RETURN || sym.sym == SDLK_KP_ENTER) &&
+      (sym.mod & KMOD_ALT)) {
+    if (!key.repeat) toggle_fullscreen();
+    return;
+  }
+  if (sym.sym == SDLK_F12) {
+    if (!key.repeat) save_screenshot();
+    return;
+  }
+  if (is_kana_lock_key(sym)) {
+    if (!key.repeat) {
+      kana_mode_ = !kana_mode_;
+      update_title();
+    }
+    return;
+  }
+  if (auto event = translate_key_down(key, kana_mode_)) push_key(*event);
+}
+
+void SdlBackend::push_key(const KeyEvent& key) {
+  if (pending_.size() < MAX_PENDING_KEYS) pending_.push_back(key);
+}
+
+void SdlBackend::poll_events(std::vector<KeyEvent>& out) {
+  pump();
+  out.insert(out.end(), pending_.begin(), pending_.end());
+  pending_.clear();
+}
+
+bool SdlBackend::shift_down() {
+  SDL_PumpEvents();
+  return (SDL_GetModState() & KMOD_SHIFT) != 0;
+}
+
+// --- picture ----------------------------------------------------------------
+
+void SdlBackend::present(const Graphics& gfx, const TextScreen& text) {
+  gfx_ = &gfx;
+  text_ = &text;
+  present_if_due();
+}
+
+bool SdlBackend::screen_changed() const {
+  return !shown_once_ || gfx_->version() != shown_gfx_version_ ||
+         text_->version() != shown_text_version_;
+}
+
+double SdlBackend::present_due_in_s() {
+  if (!gfx_ || (!exposed_ && !screen_changed())) return -1;
+  if (last_present_s_ < 0) return 0;
+  return std::max(0.0, last_present_s_ + refresh_interval_s_ - now_s());
+}
+
+void SdlBackend::present_if_due() {
+  if (present_due_in_s() != 0) return;
+  show(screen_changed());
+}
+
+// Compose the screen into the texture (when it changed) and show it.
+void SdlBackend::show(bool compose) {
+  if (compose) {
+    compose_screen(*gfx_, *text_, image_);
+    SDL_UpdateTexture(texture_, nullptr, image_.rgb.data(), image_.width * 3);
+    shown_gfx_version_ = gfx_->version();
+    shown_text_version_ = text_->version();
+    shown_once_ = true;
+  }
+  exposed_ = false;
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  last_present_s_ = now_s();
+}
+
+void SdlBackend::set_title(const std::string& title) {
+  title_ = title;
+  update_title();
+}
+
+// "wireview - NAME", with a note while kana mode is on (the PC-98 shows it
+// by the lamp of its kana key).
+void SdlBackend::update_title() {
+  std::string text = WINDOW_TITLE;
+  if (!title_.empty()) text += " - " + title_;
+  if (kana_mode_) text += " [カナ]";
+  SDL_SetWindowTitle(window_, text.c_str());
+}
+
+void SdlBackend::toggle_fullscreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  exposed_ = true;
+}
+
+// The composed screen as wireview-NNNN.png in the current directory, with
+// the first number not yet taken.
+void SdlBackend::save_screenshot() {
+  if (!gfx_) return;
+  char name[32];
+  do {
+    std::snprintf(name, sizeof name, "wireview-%04d.png", next_screenshot_++);
+  } while (std::filesystem::exists(name));
+  RgbImage image;
+  compose_screen(*gfx_, *text_, image);
+  if (!write_png(name, image))
+    std::fprintf(stderr, "wireview: cannot write %s\n", name);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_sdl_backend(const SdlOptions& options,
+                                          std::string& error) {
+  auto backend = std::make_unique<SdlBackend>(options);
+  if (!backend->open(error)) return nullptr;
+  return backend;
+}
+
+}  // namespace wv

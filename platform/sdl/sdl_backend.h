@@ -1,0 +1,30 @@
+// The window backend: the composed screen in an SDL window, host keys as
+// key events, the beeper through SDL audio, real time.
+//
+// Keys of the host that the program does not see: Alt+Enter switches
+// between window and full screen; F12 saves the screen as
+// wireview-0001.png, wireview-0002.png, ... in the current directory.
+// STOP is Pause/Break or End; Scroll Lock or Insert switch kana mode.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace wv {
+
+// The window-only host options (--scale=N, --fullscreen, --mute).
+struct SdlOptions {
+  int scale = 2;            // the window shows each pixel as scale x scale
+  bool fullscreen = false;  // start in full screen
+  bool mute = false;        // no sound (no audio device is opened)
+};
+
+// Open the window (and the audio device unless muted). nullptr when no
+// window can be opened, with the reason in one line in error; a missing
+// audio device only silences the beeper.
+std::unique_ptr<Backend> make_sdl_backend(const SdlOptions& options,
+                                          std::string& error);
+
+}  // namespace wv
