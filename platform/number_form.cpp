@@ -1,12 +1,14 @@
-// The console's number form. The digits are the shortest correctly rounded
-// decimal text that reads back as the same float; the layout (sign position,
-// no zero before the point, exponent form outside 0.01 .. 9999999) follows
-// the PC-98 BASIC console.
+// The console's number form. The digits are the shortest decimal text that
+// reads back as the same float; the layout (sign position, no zero before
+// the point, exponent form outside .01 .. 9999999) follows the PC-98 BASIC
+// console.
 #include "platform/number_form.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace wv {
 namespace {
@@ -16,23 +18,25 @@ constexpr int FIRST_EXPONENT_LARGE = 7;
 constexpr int LAST_EXPONENT_SMALL = -3;
 
 // The significant digits (no trailing zeros) and decimal exponent of the
-// shortest text of |value| that reads back as value; value is finite and
-// not zero. The value is digits[0].digits[1..] x 10^exponent.
+// shortest text of |value| that reads back as value (to_chars gives the
+// shortest round-trip digits, the nearest of them when there are several);
+// value is finite and not zero. The value is d[0].d[1..] x 10^exponent.
 void shortest_digits(float value, std::string& digits, int& exponent) {
-  const float magnitude = std::fabs(value);
   char text[32];
-  for (int precision = 1; precision <= 9; ++precision) {
-    std::snprintf(text, sizeof text, "%.*e", precision - 1,
-                  static_cast<double>(magnitude));
-    if (std::strtof(text, nullptr) == magnitude || precision == 9) break;
-  }
+  const auto result = std::to_chars(text, text + sizeof text, std::fabs(value),
+                                    std::chars_format::scientific);
   // text is "d.ddde+XX" or "de+XX".
-  digits.clear();
   const char* p = text;
+  digits.clear();
   for (; *p != 'e'; ++p) {
     if (*p != '.') digits += *p;
   }
-  exponent = std::atoi(p + 1);
+  ++p;
+  const bool negative = *p == '-';
+  ++p;
+  exponent = 0;
+  std::from_chars(p, result.ptr, exponent);
+  if (negative) exponent = -exponent;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 }
 
