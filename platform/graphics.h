@@ -65,6 +65,13 @@ class Graphics {
  private:
   std::uint8_t* page_data(int page);
   void plot(int x, int y, int colour);
+  // Window point to pixel position, before rounding.
+  double map_x(float x) const;
+  double map_y(float y) const;
+  // Line between two pixels (ends included), clipped pixel by pixel.
+  void pixel_line(int x0, int y0, int x1, int y1, int colour);
+  // Counts a change of the drawing page when it is the shown one.
+  void touched();
 
   std::vector<std::uint8_t> pages_[2];
   int draw_page_ = 0;

@@ -62,6 +62,7 @@ class TextScreen {
 
  private:
   void put_code(std::uint16_t code, int width);
+  void clear_partner(int row, int column);
   void new_line();
   void scroll_window();
 
@@ -71,6 +72,9 @@ class TextScreen {
   int colour_ = 7;
   int top_ = 1;
   int bottom_ = TEXT_ROWS;
+  // The last column has been written: the next character or line end
+  // first moves the cursor to the next row.
+  bool wrap_pending_ = false;
   std::uint64_t version_ = 0;
 };
 
