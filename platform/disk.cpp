@@ -1,0 +1,424 @@
+// The disk on a POSIX host: the directory stands for the floppy disk. Names
+// are matched without regard to ASCII case as MS-DOS does, host errors
+// become the program's error numbers, and the faults set by the key script
+// are checked before the host is asked.
+#include "platform/disk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/types.h"
+
+namespace wv {
+namespace {
+
+constexpr int END_OF_TEXT = 0x1A;  // MS-DOS text files may end with ^Z
+constexpr std::size_t MAX_NUMBER_TEXT = 64;
+
+char fold(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+bool same_name(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+// Order of a directory search: by name without regard to case, ties in
+// byte order, so every run lists the same entries the same way.
+bool name_before(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = static_cast<unsigned char>(fold(a[i]));
+    const unsigned char y = static_cast<unsigned char>(fold(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+bool is_separator(int c) {
+  return c == ' ' || c == ',' || c == '\r' || c == '\n' || c == '\t';
+}
+
+// One field (name or extension) against its pattern the MS-DOS way: '*'
+// matches the rest of the field (characters behind it are ignored), '?'
+// matches any one character or, past the end of the field, nothing.
+bool field_matches(const std::string& field, const std::string& pattern) {
+  std::size_t i = 0;
+  for (char p : pattern) {
+    if (p == '*') return true;
+    if (p == '?') {
+      if (i < field.size()) ++i;
+      continue;
+    }
+    if (i >= field.size() || fold(field[i]) != fold(p)) return false;
+    ++i;
+  }
+  return i == field.size();
+}
+
+// Name and extension split at the last point; a leading point belongs to
+// the extension (".wvsave-x" has an empty name).
+void split_name(const std::string& name, std::string& base, std::string& ext,
+                bool& has_point) {
+  const std::size_t point = name.rfind('.');
+  has_point = point != std::string::npos;
+  base = has_point ? name.substr(0, point) : name;
+  ext = has_point ? name.substr(point + 1) : std::string();
+}
+
+// "*." names without an extension, "*" every name, "CUBE" only CUBE (a
+// pattern without a point asks for an empty extension, as in MS-DOS).
+bool pattern_matches(const std::string& name, const std::string& pattern) {
+  if (pattern == "*" || pattern == "*.*") return true;
+  std::string base, ext, pattern_base, pattern_ext;
+  bool name_point = false, pattern_point = false;
+  split_name(name, base, ext, name_point);
+  split_name(pattern, pattern_base, pattern_ext, pattern_point);
+  return field_matches(base, pattern_base) && field_matches(ext, pattern_ext);
+}
+
+// The attributes MS-DOS would report: directory, hidden for dot files
+// (the host's convention), archive for ordinary files.
+std::uint8_t attribute_of(const std::string& name, const struct stat& st) {
+  std::uint8_t attribute = S_ISDIR(st.st_mode) ? ATTR_DIRECTORY : 0x20;
+  if (!name.empty() && name[0] == '.') attribute |= 0x02;
+  return attribute;
+}
+
+// Hidden, system and directory entries are found only when the mask asks
+// for them; ordinary files always are.
+bool fits_mask(std::uint8_t attribute, std::uint8_t mask) {
+  const std::uint8_t special = attribute & 0x16;
+  return (special & ~mask) == 0;
+}
+
+}  // namespace
+
+Disk::Disk(std::string directory) : directory_(std::move(directory)) {}
+
+Disk::~Disk() { abandon_file(); }
+
+void Disk::check_ready() const {
+  if (out_) throw RunError(ERR_DISK_NOT_READY);
+}
+
+void Disk::check_writable() const {
+  check_ready();
+  if (protected_) throw RunError(ERR_PERMISSION_DENIED);
+}
+
+std::string Disk::host_path(const std::string& host_name) const {
+  return directory_ + "/" + host_name;
+}
+
+void Disk::fail_errno(int err) const {
+  switch (err) {
+    case ENOENT:
+      throw RunError(ERR_FILE_NOT_FOUND);
+    case ENOTDIR:
+      throw RunError(ERR_PATH_NOT_FOUND);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      throw RunError(ERR_PERMISSION_DENIED);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      throw RunError(ERR_DISK_FULL);
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      throw RunError(ERR_DISK_NOT_READY);
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      throw RunError(ERR_BAD_FILE_NAME);
+    default:  // EISDIR, EMFILE, ... : the file cannot be used
+      throw RunError(ERR_PATH_ACCESS);
+  }
+}
+
+namespace {
+
+// A name for the current directory: no path, no NUL, not empty.
+bool valid_name(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+std::string Disk::host_name_of(const std::string& name) const {
+  check_ready();
+  if (!valid_name(name)) return "";
+  struct stat st {};
+  if (::lstat(host_path(name).c_str(), &st) == 0) return name;
+  DIR* dir = ::opendir(directory_.c_str());
+  if (dir == nullptr) return "";
+  // Files before directories, then the search order.
+  std::string best;
+  bool best_is_directory = true;
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string candidate = d->d_name;
+    if (!same_name(candidate, name)) continue;
+    const bool is_directory =
+        ::stat(host_path(candidate).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (best.empty() || (best_is_directory && !is_directory) ||
+        (best_is_directory == is_directory && name_before(candidate, best))) {
+      best = candidate;
+      best_is_directory = is_directory;
+    }
+  }
+  ::closedir(dir);
+  return best;
+}
+
+void Disk::open_read(const std::string& name) {
+  check_ready();
+  abandon_file();
+  if (!valid_name(name)) throw RunError(ERR_BAD_FILE_NAME);
+  const std::string host = host_name_of(name);
+  if (host.empty()) throw RunError(ERR_FILE_NOT_FOUND);
+  std::FILE* f = std::fopen(host_path(host).c_str(), "rb");
+  if (f == nullptr) fail_errno(errno);
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    throw RunError(ERR_PATH_ACCESS);
+  }
+  file_ = f;
+  writing_ = false;
+}
+
+void Disk::open_write(const std::string& name) {
+  check_writable();
+  abandon_file();
+  if (!valid_name(name)) throw RunError(ERR_BAD_FILE_NAME);
+  std::string host = host_name_of(name);
+  if (host.empty()) host = name;
+  std::FILE* f = std::fopen(host_path(host).c_str(), "wb");
+  if (f == nullptr) fail_errno(errno);
+  file_ = f;
+  writing_ = true;
+}
+
+bool Disk::read_number(float& value) {
+  check_ready();
+  if (file_ == nullptr || writing_) return false;
+  int c = std::getc(file_);
+  while (is_separator(c)) c = std::getc(file_);
+  if (c == EOF || c == END_OF_TEXT) {
+    if (c == END_OF_TEXT) std::ungetc(c, file_);
+    return false;
+  }
+  // The item runs to the next separator; it is consumed whatever it holds.
+  char text[MAX_NUMBER_TEXT];
+  std::size_t length = 0;
+  bool too_long = false;
+  while (c != EOF && c != END_OF_TEXT && !is_separator(c)) {
+    if (length < MAX_NUMBER_TEXT) {
+      text[length++] = static_cast<char>(c);
+    } else {
+      too_long = true;
+    }
+    c = std::getc(file_);
+  }
+  if (c != EOF) std::ungetc(c, file_);
+  if (too_long) return false;
+  const char* first = text;
+  const char* last = text + length;
+  if (first != last && *first == '+') ++first;
+  // Decimal numbers only: "inf" and "nan" are text here.
+  const char* digit = (first != last && *first == '-') ? first + 1 : first;
+  if (digit == last || !(*digit == '.' || (*digit >= '0' && *digit <= '9'))) {
+    return false;
+  }
+  float number = 0;
+  const auto result = std::from_chars(first, last, number);
+  if (result.ec != std::errc() || result.ptr != last || !std::isfinite(number))
+    return false;
+  value = number;
+  return true;
+}
+
+std::string Disk::read_line() {
+  check_ready();
+  if (file_ == nullptr || writing_) throw RunError(ERR_INPUT_PAST_END);
+  int c = std::getc(file_);
+  if (c == EOF || c == END_OF_TEXT) throw RunError(ERR_INPUT_PAST_END);
+  std::string line;
+  while (c != EOF && c != '\n') {
+    if (c == END_OF_TEXT) {
+      std::ungetc(c, file_);
+      break;
+    }
+    line += static_cast<char>(c);
+    c = std::getc(file_);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+void Disk::write_line(const std::string& s) {
+  check_writable();
+  if (file_ == nullptr || !writing_) throw RunError(ERR_PATH_ACCESS);
+  // A full disk takes no byte, and a line always has its CR LF.
+  if (full_) throw RunError(ERR_DISK_FULL);
+  const std::string line = s + "\r\n";
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {
+    fail_errno(errno);
+  }
+}
+
+bool Disk::at_end() {
+  check_ready();
+  if (file_ == nullptr || writing_) return true;
+  // Look ahead without moving, so a following read_line sees its line.
+  std::fpos_t position;
+  if (std::fgetpos(file_, &position) != 0) return std::feof(file_) != 0;
+  int c = std::getc(file_);
+  while (is_separator(c)) c = std::getc(file_);
+  const bool end = c == EOF || c == END_OF_TEXT;
+  std::clearerr(file_);
+  std::fsetpos(file_, &position);
+  return end;
+}
+
+void Disk::close_file() {
+  if (file_ == nullptr) return;
+  std::FILE* f = file_;
+  file_ = nullptr;
+  const bool was_writing = writing_;
+  writing_ = false;
+  const bool failed =
+      (was_writing && std::fflush(f) != 0) || std::ferror(f) != 0;
+  const int err = errno;
+  const bool close_failed = std::fclose(f) != 0;
+  check_ready();
+  if (was_writing && (failed || close_failed)) fail_errno(err);
+}
+
+void Disk::abandon_file() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  writing_ = false;
+}
+
+void Disk::delete_file(const std::string& name) {
+  check_writable();
+  if (!valid_name(name)) throw RunError(ERR_BAD_FILE_NAME);
+  const std::string host = host_name_of(name);
+  if (host.empty()) throw RunError(ERR_FILE_NOT_FOUND);
+  struct stat st {};
+  if (::lstat(host_path(host).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    throw RunError(ERR_PATH_ACCESS);
+  }
+  if (::unlink(host_path(host).c_str()) != 0) fail_errno(errno);
+}
+
+int Disk::find_first(const std::string& pattern, std::uint8_t attributes,
+                     DirEntry& entry) {
+  check_ready();
+  search_.clear();
+  search_pos_ = 0;
+  DIR* dir = ::opendir(directory_.c_str());
+  if (dir == nullptr) fail_errno(errno);
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string name = d->d_name;
+    if (name == "." || name == "..") continue;
+    if (!pattern_matches(name, pattern)) continue;
+    struct stat st {};
+    if (::stat(host_path(name).c_str(), &st) != 0) continue;  // dangling
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
+    const std::uint8_t attribute = attribute_of(name, st);
+    if (!fits_mask(attribute, attributes)) continue;
+    search_.push_back(DirEntry{name, attribute});
+  }
+  ::closedir(dir);
+  std::sort(search_.begin(), search_.end(),
+            [](const DirEntry& a, const DirEntry& b) {
+              return name_before(a.name, b.name);
+            });
+  if (search_.empty()) return 2;
+  entry = search_[search_pos_++];
+  return 0;
+}
+
+int Disk::find_next(DirEntry& entry) {
+  check_ready();
+  if (search_pos_ >= search_.size()) return 18;
+  entry = search_[search_pos_++];
+  return 0;
+}
+
+std::string Disk::open_write_temporary() {
+  check_writable();
+  abandon_file();
+  std::string path = host_path(".wvsave-XXXXXX");
+  // mkstemp creates the name exclusively (O_EXCL) with mode 0600; the saved
+  // file gets the mode an ordinary new file would have.
+  const int fd = ::mkstemp(path.data());
+  if (fd < 0) fail_errno(errno);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (f == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    fail_errno(err);
+  }
+  file_ = f;
+  writing_ = true;
+  return path.substr(directory_.size() + 1);
+}
+
+bool Disk::publish_no_replace(const std::string& temporary,
+                              const std::string& name) {
+  const std::string from = host_path(temporary);
+  struct RemoveTemporary {
+    const std::string& path;
+    ~RemoveTemporary() { ::unlink(path.c_str()); }
+  } remove_temporary{from};
+  close_file();
+  check_writable();
+  if (!valid_name(name)) throw RunError(ERR_BAD_FILE_NAME);
+  if (!host_name_of(name).empty()) return false;
+  const std::string to = host_path(name);
+  // link() never replaces an existing name; a file system without hard
+  // links gets the no-replace rename instead.
+  if (::link(from.c_str(), to.c_str()) == 0) return true;
+  int err = errno;
+  if (err == EEXIST) return false;
+  if (err == EPERM || err == EOPNOTSUPP || err == EXDEV || err == EMLINK) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                    RENAME_NOREPLACE) == 0) {
+      return true;
+    }
+    err = errno;
+    if (err == EEXIST) return false;
+  }
+  fail_errno(err);
+}
+
+void Disk::remove_quietly(const std::string& host_name) {
+  if (host_name.empty()) return;
+  ::unlink(host_path(host_name).c_str());
+}
+
+}  // namespace wv
