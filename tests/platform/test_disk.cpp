@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,11 +23,12 @@ namespace fs = std::filesystem;
 class DiskTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    std::string test_name =
+        ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test_name.begin(), test_name.end(), '/', '_');
     dir_ =
         fs::temp_directory_path() /
-        ("wv-disk-" +
-         std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ("wv-disk-" + std::to_string(std::random_device{}()) + "-" + test_name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
