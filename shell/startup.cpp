@@ -46,16 +46,17 @@ void look_up_model_file(App& app) {
   State& st = app.st;
   for (const std::string& word : st.cmd_words) {
     if (word.empty() || word[0] == '/' || word[0] == '-') continue;
-    if (file_exists(app, word) == 1) {
-      try {
+    try {
+      if (file_exists(app, word) == 1) {
         read_model_file(app.sys.disk, word, st.model);
         st.model_name = word;
         return;
-      } catch (const RunError&) {
-        // A file that cannot be read is passed over like a missing one.
-        app.sys.disk.abandon_file();
-        st.model = WireModel{};
       }
+    } catch (const RunError&) {
+      // A file that cannot be read, or a disk that fails the look-up, is
+      // passed over like a missing file (no error handler runs yet).
+      app.sys.disk.abandon_file();
+      st.model = WireModel{};
     }
     app.sys.screen.text_print_line(" " + word + " というファイルはありません。");
     app.sys.screen.text_print_line(" デフォルトの立体データを表示します。");

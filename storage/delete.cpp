@@ -1,8 +1,103 @@
-// Placeholder until this subsystem lands.
+// The delete screen (SHIFT+f10): the file grid, and a Y/N question for the
+// highlighted name on RETURN. After a deletion the screen builds itself
+// again from the disk.
+#include <algorithm>
+
+#include "platform/sjis.h"
+#include "shell/print_at.h"
+#include "shell/screen_layout.h"
+#include "shell/startup.h"
+#include "storage/file_rules.h"
 #include "storage/file_screens.h"
+#include "storage/list_screen.h"
+#include "view/projection.h"
 
 namespace wv {
+namespace {
 
-void delete_model_files(App& app) { (void)app;  }
+const char* const DELETE_HINT =
+    "  削除したいデータの名前の上でリターンキーをおそう!";
+const char* const DELETE_QUESTION = "を削除しますか？<Y/N>";
+constexpr int RULE_LENGTH = 53;
+constexpr int QUESTION_ROW = 15;
+constexpr int QUESTION_COLUMN = 20;
+constexpr int QUESTION_WIPE = 32;
+
+// The two rules and the hint below the grid. They are left out when they
+// do not fit above the last row: printing on there would scroll the grid
+// away from the cells the highlight is drawn at.
+void show_delete_hint(App& app) {
+  TextScreen& screen = app.sys.screen;
+  const int grid_row = screen.cursor_row();
+  if (grid_row + 4 > screen.window_bottom()) return;
+  screen.text_print_line("");
+  screen.text_print_line("");
+  screen.text_color(7);
+  screen.text_print_line(std::string(RULE_LENGTH, '-'));
+  screen.text_print_line(DELETE_HINT);
+  screen.text_print(std::string(RULE_LENGTH, '-'));
+}
+
+// RETURN in the delete list: ask, and delete the file after Y.
+void ask_and_delete(App& app) {
+  State& st = app.st;
+  Platform& sys = app.sys;
+  const std::string name = st.file_list[index_of(st.list_sel)];
+  if (name == BLANK_MODEL_NAME) {
+    sys.beep();
+    return;
+  }
+  TextScreen& screen = sys.screen;
+  print_at(screen, QUESTION_ROW, QUESTION_COLUMN, 2,
+           shown_name(name, LIST_NAME_CELLS));
+  screen.text_next_zone();
+  // A name longer than eight cells pushes the question further right; the
+  // wipe then covers it too.
+  const int question_end = screen.cursor_column() + text_cells(DELETE_QUESTION);
+  screen.text_print_line(DELETE_QUESTION);
+  int code;
+  while ((code = sys.read_key()) < 0) {
+  }
+  const int wipe = std::max(QUESTION_WIPE, question_end - QUESTION_COLUMN);
+  print_line_at(screen, QUESTION_ROW, QUESTION_COLUMN, 0,
+                std::string(std::min(wipe, 81 - QUESTION_COLUMN), ' '));
+  // With more than 60 names the question sits on grid row 15: draw the
+  // names it covered again.
+  for (int i = 1; i < index_of(st.list_end); ++i)
+    if (list_cell(i).row == QUESTION_ROW)
+      draw_list_entry(app, i, i == index_of(st.list_sel) ? 13 : 7);
+  if (code == 'Y' || code == 'y') {
+    if (!name.empty()) {
+      sys.disk.delete_file(name);
+      st.list_again = 1;
+      st.list_done = 1;
+    }
+    sys.tone(5000, 5);
+  }
+}
+
+}  // namespace
+
+void delete_model_files(App& app) {
+  State& st = app.st;
+  Platform& sys = app.sys;
+  do {
+    st.list_again = 0;
+    sys.tone(4000, 1);
+    show_file_screen_bar(app);
+    disable_keys(app, 1, 14);
+    sys.screen.text_window(2, 24);
+    sys.screen.clear_text();
+    list_model_files(app);
+    show_file_grid(app);
+    show_delete_hint(app);
+    pick_from_list(app, ask_and_delete);
+  } while (st.list_again == 1);
+  sys.clear_screen();
+  setup_screen(app);
+  transform_view(app);
+  draw_frame(app);
+  compute_extent(st);
+}
 
 }  // namespace wv

@@ -1,12 +1,137 @@
-// Placeholder until this subsystem lands.
+// The directory services of the file screens, and the load screen (f･9).
+#include <algorithm>
+#include <memory>
+
+#include "editor/arc_input.h"
+#include "shell/screen_layout.h"
+#include "shell/startup.h"
+#include "storage/file_rules.h"
 #include "storage/file_screens.h"
+#include "storage/list_screen.h"
+#include "storage/model_file.h"
+#include "view/projection.h"
 
 namespace wv {
+namespace {
 
-int find_files(App& app, const std::string& pattern) { (void)app; (void)pattern; return 0; }
-void list_model_files(App& app) { (void)app;  }
-int file_exists(App& app, const std::string& name) { (void)app; (void)name; return 0; }
-void load_model(App& app) { (void)app;  }
-void clear_model(State& st) { (void)st;  }
+// Created and removed again before every file screen: with no disk, or a
+// write-protected one, this raises the run-time error that ends the screen.
+const char* const PROBE_FILE = "ﾀﾞﾐｰ.dat";
+// Hidden, system and directory entries are found as well as normal files.
+constexpr std::uint8_t SEARCH_ATTRIBUTES = 0x16;
+// The zoom of a loaded model: this many millimetres fill the frame.
+constexpr float FIT_SIZE = 230;
+
+// RETURN in the load list: take the highlighted name, unless the list is
+// empty.
+void choose_model_to_load(App& app) {
+  State& st = app.st;
+  const std::string remembered = st.model_name;
+  st.model_name = st.file_list[index_of(st.list_sel)];
+  if (st.model_name.empty()) {
+    st.model_name = remembered;
+  } else {
+    st.list_done = 1;
+    st.list_cancel = 0;
+  }
+  app.sys.tone(4000, 1);
+}
+
+// Replace the model by the chosen file, or empty it for the blank model.
+// The file is read into a model of its own first: a file that cannot be
+// read leaves the model on screen and its name as they were.
+void load_chosen_model(App& app, const std::string& previous_name) {
+  State& st = app.st;
+  if (st.model_name == BLANK_MODEL_NAME) {
+    clear_model(st);
+  } else {
+    auto loaded = std::make_unique<WireModel>();
+    try {
+      read_model_file(app.sys.disk, st.model_name, *loaded);
+    } catch (const RunError&) {
+      st.model_name = previous_name;
+      throw;
+    }
+    st.model = *loaded;
+  }
+  st.marker_x[4] = st.marker_y[4] = st.marker_z[4] = 0;
+  st.marker_x[5] = st.marker_y[5] = st.marker_z[5] = 0;
+  // The drawing editor gives up its start point and any arc being entered.
+  st.cursor_phase = 0;
+  st.arc_mode = 0;
+  reset_arc_input(st);
+}
+
+void fit_zoom(State& st) {
+  compute_extent(st);
+  if (st.model_extent == 0) st.model_extent = FIT_SIZE;
+  st.zoom = std::clamp(FIT_SIZE / st.model_extent, 0.1f, 10.0f);
+}
+
+}  // namespace
+
+int find_files(App& app, const std::string& pattern) {
+  State& st = app.st;
+  for (std::string& name : st.dir_names) name.clear();
+  DirEntry entry;
+  int count = 0;
+  int status = app.sys.disk.find_first(pattern, SEARCH_ATTRIBUTES, entry);
+  while (status == 0) {
+    if ((entry.attribute & ATTR_DIRECTORY) == 0) {
+      st.dir_names[count++] = entry.name;
+      if (count == static_cast<int>(st.dir_names.size())) break;
+    }
+    status = app.sys.disk.find_next(entry);
+  }
+  return count;
+}
+
+void list_model_files(App& app) {
+  State& st = app.st;
+  Disk& disk = app.sys.disk;
+  disk.open_write(PROBE_FILE);
+  disk.close_file();
+  disk.delete_file(PROBE_FILE);
+  // The grid has room for 109 names and the empty end entry; names beyond
+  // are not listed.
+  const int count = std::min(find_files(app, "*."), MAX_LISTED_FILES);
+  for (std::string& name : st.file_list) name.clear();
+  for (int i = 0; i < count; ++i) st.file_list[i + 1] = st.dir_names[i];
+}
+
+int file_exists(App& app, const std::string& name) {
+  // Directories are not kept by find_files, so a directory of that name
+  // counts as missing.
+  if (find_files(app, name) == 0) return 0;
+  return same_name(app.st.dir_names[0], name) ? 1 : 0;
+}
+
+void clear_model(State& st) { st.model = WireModel{}; }
+
+void load_model(App& app) {
+  State& st = app.st;
+  Platform& sys = app.sys;
+  if (st.enable_load != 1) return;
+  sys.tone(4000, 1);
+  show_file_screen_bar(app);
+  disable_keys(app, 1, 14);
+  sys.screen.text_window(2, 24);
+  sys.screen.clear_text();
+  list_model_files(app);
+  show_file_grid(app);
+  const std::string previous_name = st.model_name;
+  pick_from_list(app, choose_model_to_load);
+  if (st.list_cancel != 1) {
+    load_chosen_model(app, previous_name);
+    fit_zoom(st);
+  }
+  sys.screen.text_window(1, 25);
+  sys.screen.clear_text();
+  setup_screen(app);
+  sys.set_title(st.model_name);
+  transform_view(app);
+  draw_frame(app);
+  compute_extent(st);
+}
 
 }  // namespace wv

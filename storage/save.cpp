@@ -1,8 +1,231 @@
-// Placeholder until this subsystem lands.
+// The save screen (f10): the names on the disk, an on-screen keyboard to
+// compose a new name on, and the write of the model under that name. A
+// save never replaces a file and never leaves a half-written one.
+#include <algorithm>
+
+#include "shell/print_at.h"
+#include "shell/screen_layout.h"
+#include "storage/file_rules.h"
 #include "storage/file_screens.h"
+#include "storage/list_screen.h"
+#include "storage/model_file.h"
+#include "view/projection.h"
 
 namespace wv {
+namespace {
 
-void save_model(App& app) { (void)app;  }
+const char* const CAPACITY_MESSAGE =
+    "              これ以上、プログラムを保存できません！";
+const char* const NAME_PROMPT = "保存名を８文字以内で入力しよう。";
+const char* const DUPLICATE_MESSAGE = "同じ名前では保存できません！";
+constexpr int KEY_COLOUR = 6;
+constexpr int HIGHLIGHT = 13;
+
+// Key k's caption at its place in the current text colour.
+void draw_key(App& app, int k) {
+  const TextCellPosition cell = key_cell(k);
+  app.sys.screen.text_locate(cell.row, cell.column);
+  app.sys.screen.text_print(app.st.key_caps[k]);
+}
+
+// One cursor-key event during the entry; runs to its end before the next.
+void keyboard_move(App& app, KeyNumber key) {
+  State& st = app.st;
+  app.sys.screen.text_color(KEY_COLOUR);
+  draw_key(app, index_of(st.key_sel));
+  st.key_sel = static_cast<float>(key_move(index_of(st.key_sel), key));
+  app.sys.screen.text_color(HIGHLIGHT);
+  draw_key(app, index_of(st.key_sel));
+  app.sys.tone(100, 1);
+}
+
+// The name field, with blanks behind it that wipe out a longer name.
+void show_name_field(App& app) {
+  print_at(app.sys.screen, 9, 58, HIGHLIGHT, app.st.model_name);
+  app.sys.screen.text_color(0);
+  app.sys.screen.text_print(std::string(MAX_NAME_LENGTH, ' '));
+}
+
+// The name is one of the listed model files (first 8 characters, without
+// regard to case, as the disk compares).
+bool is_listed(const State& st, const std::string& name) {
+  const std::string wanted = first_chars(name, MAX_NAME_LENGTH);
+  for (int i = 1; i <= MAX_MODEL_FILES; ++i)
+    if (!st.file_list[i].empty() &&
+        same_name(first_chars(st.file_list[i], MAX_NAME_LENGTH), wanted))
+      return true;
+  return false;
+}
+
+// The refusal of an existing name: shown for 3 seconds (a key cuts it
+// short), then the field is emptied.
+void refuse_name(App& app) {
+  app.sys.tone(100, 1);
+  print_at(app.sys.screen, 11, 49, 12, DUPLICATE_MESSAGE);
+  app.sys.wait_key_or_time(3);
+  print_at(app.sys.screen, 11, 49, 0, std::string(28, ' '));
+  app.st.model_name.clear();
+}
+
+// RETURN on key k of the on-screen keyboard.
+void press_key(App& app, int k) {
+  State& st = app.st;
+  if (k == KEY_TAKE_BACK) {
+    st.model_name = without_last_char(st.model_name);
+    app.sys.tone(100, 1);
+  } else if (k == KEY_ACCEPT) {
+    if (st.model_name.empty()) {
+      app.sys.tone(100, 1);
+    } else if (is_listed(st, st.model_name)) {
+      refuse_name(app);
+    } else {
+      app.sys.tone(4000, 1);
+      st.model_name = first_chars(st.model_name, MAX_NAME_LENGTH);
+      st.list_done = 1;
+      st.save_cancelled = 0;
+    }
+  } else {
+    if (char_count(st.model_name) < MAX_NAME_LENGTH)
+      st.model_name += st.key_caps[k];
+    app.sys.tone(400, 1);
+  }
+  show_name_field(app);
+}
+
+// The model's records in wireview's spacing, the title last, into the
+// file open for writing. An empty model gets one record of six zeros.
+void write_model_records(Disk& disk, const WireModel& m,
+                         const std::string& title) {
+  const float header[] = {m.model_x[0], m.model_y[0], m.model_z[0],
+                          m.segment_count};
+  disk.write_line(spaced_record(header, 4));
+  const int n = std::clamp(index_of(m.segment_count), 0, MAX_SEGMENTS);
+  if (n == 0) {
+    const float zeros[6] = {};
+    disk.write_line(spaced_record(zeros, 6));
+  }
+  for (int k = 1; k <= n; ++k) {
+    const int a = 2 * k - 1, b = 2 * k;
+    const float record[] = {m.model_x[a], m.model_y[a], m.model_z[a],
+                            m.model_x[b], m.model_y[b], m.model_z[b]};
+    disk.write_line(spaced_record(record, 6));
+  }
+  disk.write_line(title);
+}
+
+// Write the model to a temporary file and move it to model_name only if no
+// file of that name exists. False when the name has appeared since the
+// list was read (nothing is written then). On a disk error the temporary
+// file is removed, model_name goes back to the previous name and the
+// error goes on to the error handler.
+bool write_new_model_file(App& app, const std::string& previous_name) {
+  State& st = app.st;
+  Disk& disk = app.sys.disk;
+  std::string temporary;
+  try {
+    temporary = disk.open_write_temporary();
+    write_model_records(disk, st.model, st.title_text);
+    disk.close_file();
+    return disk.publish_no_replace(temporary, st.model_name);
+  } catch (const RunError&) {
+    disk.abandon_file();
+    if (!temporary.empty()) disk.remove_quietly(temporary);
+    st.model_name = previous_name;
+    throw;
+  }
+}
+
+// Steps of the save after the list: the keyboard, the entry, the write.
+void compose_and_write(App& app) {
+  State& st = app.st;
+  TextScreen& screen = app.sys.screen;
+  fill_key_caps(st.key_caps);
+  screen.text_window(1, 13);
+  screen.text_color(KEY_COLOUR);
+  for (int k = KEY_COUNT; k >= 1; --k) draw_key(app, k);
+  st.key_sel = 1;
+  screen.text_color(HIGHLIGHT);
+  draw_key(app, 1);
+  print_line_at(screen, 6, 47, 7, NAME_PROMPT);
+  const std::string remembered = st.model_name;
+  st.model_name.clear();
+  while (true) {
+    enter_model_name(app);
+    if (st.save_cancelled != 0) {
+      st.model_name = remembered;
+      app.sys.tone(500, 1);
+      return;
+    }
+    if (write_new_model_file(app, remembered)) return;
+    // A file (or directory) of that name has appeared since the list was
+    // read: refused like a listed name, and the entry goes on.
+    refuse_name(app);
+    show_name_field(app);
+  }
+}
+
+}  // namespace
+
+void enter_model_name(App& app) {
+  State& st = app.st;
+  Platform& sys = app.sys;
+  const KeyNumber keys[] = {KeyNumber::UP, KeyNumber::LEFT, KeyNumber::RIGHT,
+                            KeyNumber::DOWN};
+  for (KeyNumber key : keys) {
+    sys.set_key_handler(static_cast<int>(key),
+                        [&app, key] { keyboard_move(app, key); });
+    sys.key_trap_on(static_cast<int>(key));
+  }
+  st.list_done = 0;
+  st.save_cancelled = 1;
+  while (st.list_done != 1) {
+    int code;
+    while ((code = sys.read_key()) < 0) {
+    }
+    if (code == KEY_ESC) {
+      st.list_done = 1;
+      st.save_cancelled = 1;
+    } else if (code == KEY_RETURN) {
+      press_key(app, index_of(st.key_sel));
+    }
+  }
+  for (KeyNumber key : keys) sys.key_trap_off(static_cast<int>(key));
+}
+
+void save_model(App& app) {
+  State& st = app.st;
+  Platform& sys = app.sys;
+  if (st.enable_save != 1) return;
+  if (shift_held(app) == 1) {
+    if (st.enable_delete == 1) delete_model_files(app);
+    return;
+  }
+  sys.tone(4000, 1);
+  sys.screen.text_window(2, 24);
+  sys.screen.clear_text();
+  show_file_screen_bar(app);
+  disable_keys(app, 1, 14);
+  list_model_files(app);
+  sys.screen.text_window(14, 22);
+  for (int i = 1; !st.file_list[i].empty(); ++i) {
+    sys.screen.text_color(7);
+    sys.screen.text_print("     ");
+    sys.screen.text_print(shown_name(st.file_list[i], LIST_NAME_CELLS));
+    sys.screen.text_next_zone();
+  }
+  if (!st.file_list[MAX_MODEL_FILES].empty()) {
+    sys.screen.text_window(23, 23);
+    sys.screen.clear_text();
+    sys.screen.text_color(3);
+    sys.screen.text_print(CAPACITY_MESSAGE);
+    sys.wait_key_or_time(5);
+  } else {
+    compose_and_write(app);
+  }
+  sys.screen.text_window(1, 25);
+  sys.screen.clear_text();
+  setup_screen(app);
+  sys.set_title(st.model_name);
+}
 
 }  // namespace wv

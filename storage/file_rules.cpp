@@ -1,0 +1,122 @@
+#include "storage/file_rules.h"
+
+#include "platform/sjis.h"
+
+namespace wv {
+namespace {
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Byte length of the first n characters.
+std::size_t prefix_bytes(const std::string& s, int n) {
+  std::size_t pos = 0;
+  for (int count = 0; pos < s.size() && count < n; ++count) {
+    ++pos;
+    while (pos < s.size() &&
+           is_continuation(static_cast<unsigned char>(s[pos])))
+      ++pos;
+  }
+  return pos;
+}
+
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+}  // namespace
+
+TextCellPosition list_cell(int i) {
+  return {3 + (i - 1) / LIST_COLUMNS,
+          4 + LIST_PITCH * ((i - 1) % LIST_COLUMNS)};
+}
+
+TextCellPosition key_cell(int k) {
+  return {3 + 2 * ((k - 1) % 5), 5 + 3 * ((k - 1) / 5)};
+}
+
+int list_move(int sel, int list_end, KeyNumber key) {
+  if (list_end <= 1) return 1;
+  switch (key) {
+    case KeyNumber::DOWN:
+      sel += LIST_COLUMNS;
+      if (sel >= list_end) sel = 1;
+      break;
+    case KeyNumber::UP:
+      sel -= LIST_COLUMNS;
+      if (sel < 1) sel = list_end - 1;
+      break;
+    case KeyNumber::RIGHT:
+      sel += 1;
+      if (sel >= list_end) sel = 1;
+      break;
+    case KeyNumber::LEFT:
+      sel -= 1;
+      if (sel < 1) sel = list_end - 1;
+      break;
+    default:
+      break;
+  }
+  return sel;
+}
+
+int key_move(int sel, KeyNumber key) {
+  switch (key) {
+    case KeyNumber::DOWN:
+      sel = sel == KEY_COUNT ? 1 : sel + 1;
+      break;
+    case KeyNumber::UP:
+      sel = sel == 1 ? KEY_COUNT : sel - 1;
+      break;
+    case KeyNumber::RIGHT:
+      sel += 5;
+      if (sel > KEY_COUNT) sel -= KEY_COUNT;
+      break;
+    case KeyNumber::LEFT:
+      sel -= 5;
+      if (sel <= 0) sel += KEY_COUNT;
+      break;
+    default:
+      break;
+  }
+  return sel;
+}
+
+std::string key_caption(int k) {
+  if (k >= 1 && k <= 47)
+    return sjis_to_utf8(std::string(1, static_cast<char>(0xB1 + k - 1)));
+  if (k >= 48 && k <= 57)
+    return std::string(1, static_cast<char>('0' + k - 48));
+  if (k == 58) return "ｯ";
+  if (k == KEY_TAKE_BACK) return "戻る";
+  if (k == KEY_ACCEPT) return "ＯＫ";
+  return "";
+}
+
+int char_count(const std::string& utf8) {
+  int count = 0;
+  for (unsigned char byte : utf8)
+    if (!is_continuation(byte)) ++count;
+  return count;
+}
+
+std::string first_chars(const std::string& utf8, int n) {
+  return utf8.substr(0, prefix_bytes(utf8, n));
+}
+
+std::string without_last_char(const std::string& utf8) {
+  int n = char_count(utf8);
+  return n == 0 ? utf8 : first_chars(utf8, n - 1);
+}
+
+bool same_name(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+  return true;
+}
+
+std::string shown_name(const std::string& utf8, int max_cells) {
+  int n = char_count(utf8);
+  while (n > 0 && text_cells(first_chars(utf8, n)) > max_cells) --n;
+  return first_chars(utf8, n);
+}
+
+}  // namespace wv

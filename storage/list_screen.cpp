@@ -1,0 +1,82 @@
+#include "storage/list_screen.h"
+
+#include "shell/print_at.h"
+#include "storage/file_rules.h"
+
+namespace wv {
+namespace {
+
+constexpr int HIGHLIGHT = 13;
+constexpr int PLAIN = 7;
+
+// One cursor-key event while the list is shown. Nothing in here is an
+// interruption point, so the move runs to its end before the next event.
+void list_move_key(App& app, KeyNumber key) {
+  State& st = app.st;
+  draw_list_entry(app, index_of(st.list_sel), PLAIN);
+  st.list_sel = static_cast<float>(
+      list_move(index_of(st.list_sel), index_of(st.list_end), key));
+  draw_list_entry(app, index_of(st.list_sel), HIGHLIGHT);
+  app.sys.tone(100, 1);
+}
+
+}  // namespace
+
+void show_file_screen_bar(App& app) {
+  print_at(app.sys.screen, 25, 1, 15, std::string(80, ' '));
+  print_at(app.sys.screen, 25, 1, 12, " ESC ");
+}
+
+int first_empty_entry(const State& st) {
+  int i = 1;
+  while (i < static_cast<int>(st.file_list.size()) && !st.file_list[i].empty())
+    ++i;
+  return i;
+}
+
+void show_file_grid(App& app) {
+  State& st = app.st;
+  st.list_end = static_cast<float>(first_empty_entry(st));
+  app.sys.screen.clear_text();
+  for (int i = 1; i <= index_of(st.list_end); ++i)
+    draw_list_entry(app, i, PLAIN);
+}
+
+void draw_list_entry(App& app, int i, int colour) {
+  const State& st = app.st;
+  if (i < 1 || i >= static_cast<int>(st.file_list.size())) return;
+  const TextCellPosition cell = list_cell(i);
+  print_at(app.sys.screen, cell.row, cell.column, colour,
+           shown_name(st.file_list[i], LIST_NAME_CELLS));
+}
+
+void pick_from_list(App& app, void (*action)(App&)) {
+  State& st = app.st;
+  Platform& sys = app.sys;
+  const KeyNumber keys[] = {KeyNumber::UP, KeyNumber::LEFT, KeyNumber::RIGHT,
+                            KeyNumber::DOWN};
+  for (KeyNumber key : keys) {
+    sys.set_key_handler(static_cast<int>(key),
+                        [&app, key] { list_move_key(app, key); });
+    sys.key_trap_on(static_cast<int>(key));
+  }
+  st.list_sel = 1;
+  draw_list_entry(app, 1, HIGHLIGHT);
+  st.list_done = 0;
+  st.list_cancel = 0;
+  while (st.list_done != 1) {
+    int code;
+    while ((code = sys.read_key()) < 0) {
+    }
+    if (code == KEY_ESC) {
+      st.list_done = 1;
+      st.list_cancel = 1;
+      sys.tone(500, 1);
+    } else if (code == KEY_RETURN) {
+      action(app);
+    }
+  }
+  for (KeyNumber key : keys) sys.key_trap_off(static_cast<int>(key));
+}
+
+}  // namespace wv
