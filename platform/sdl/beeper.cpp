@@ -1,6 +1,8 @@
 #include "platform/sdl/beeper.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/wav_writer.h"
@@ -24,29 +26,52 @@ void SdlBeeper::close() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// Audio drivers worth trying on this host: all that SDL offers except the
+// ones that only stand in for a device, and ALSA or OSS only when their
+// device files exist (ALSA prints a page of complaints otherwise; sndio
+// goes through ALSA on this kind of host).
+std::vector<std::string> candidate_drivers() {
+  std::vector<std::string> names;
+  if (const char* forced = SDL_getenv("SDL_AUDIODRIVER"); forced && *forced)
+    return {forced};
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    std::string name = SDL_GetAudioDriver(i);
+    if (name == "disk" || name == "dummy") continue;
+    if ((name == "alsa" || name == "sndio") &&
+        !std::filesystem::exists("/dev/snd"))
+      continue;
+    if (name == "dsp" && !std::filesystem::exists("/dev/dsp")) continue;
+    names.push_back(name);
+  }
+  return names;
+}
+
 bool SdlBeeper::open(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
-    return false;
-  }
-  SDL_AudioSpec want{};
-  want.freq = WAV_SAMPLE_RATE;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = AUDIO_BUFFER_SAMPLES;
-  want.callback = &SdlBeeper::callback;
-  want.userdata = this;
-  SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device_ == 0) {
-    error = SDL_GetError();
+  std::string tried;
+  for (const std::string& driver : candidate_drivers()) {
+    tried += (tried.empty() ? "" : ", ") + driver;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
+    SDL_AudioSpec want{};
+    want.freq = WAV_SAMPLE_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = AUDIO_BUFFER_SAMPLES;
+    want.callback = &SdlBeeper::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ != 0) {
+      sample_rate_ = have.freq;
+      SDL_PauseAudioDevice(device_, 0);
+      return true;
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
   }
-  sample_rate_ = have.freq;
-  SDL_PauseAudioDevice(device_, 0);
-  return true;
+  error = "no audio device";
+  if (!tried.empty()) error += " (tried " + tried + ")";
+  return false;
 }
 
 void SdlBeeper::play(const Note& note) {

@@ -28,6 +28,30 @@ constexpr int IDLE_WAIT_MS = 10;
 constexpr std::size_t MAX_PENDING_KEYS = 64;
 constexpr const char* WINDOW_TITLE = "wireview";
 
+// Start SDL's video on a real display. SDL falls back to drivers that show
+// nothing (offscreen, dummy); those are taken only when SDL_VIDEODRIVER asks
+// for them. Wayland is not tried without a session to connect to (its
+// library complains on the terminal otherwise).
+bool init_video(std::string& error) {
+  if (const char* forced = SDL_getenv("SDL_VIDEODRIVER"); forced && *forced) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    error = SDL_GetError();
+    return false;
+  }
+  const bool wayland_session =
+      SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("XDG_RUNTIME_DIR");
+  error =
+      SDL_getenv("DISPLAY") ? "no display" : "no display (DISPLAY is not set)";
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "wayland" && !wayland_session) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  }
+  return false;
+}
+
 class SdlBackend : public Backend {
  public:
   explicit SdlBackend(const SdlOptions& options) : options_(options) {}
@@ -99,10 +123,7 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::open(std::string& error) {
   start_counter_ = SDL_GetPerformanceCounter();
   counter_hz_ = static_cast<double>(SDL_GetPerformanceFrequency());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (!init_video(error)) return false;
   // A modeller left on the screen should not keep the screen saver away.
   SDL_EnableScreenSaver();
 
