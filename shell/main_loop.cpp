@@ -1,15 +1,175 @@
-// Placeholder until the main loop lands: polls keys; STOP ends the program.
 #include "shell/main_loop.h"
 
+#include "editor/arc_input.h"
+#include "editor/drawing_mode.h"
+#include "editor/legend.h"
+#include "editor/line_entry.h"
+#include "shell/print_at.h"
+#include "shell/screen_layout.h"
+#include "view/projection.h"
+#include "view/rotation_zoom.h"
+
 namespace wv {
+namespace {
+
+// Where the view label, the spin arrows and the handlers' labels go.
+constexpr int LABEL_ROW = 23;
+constexpr int LABEL_COLUMN = 59;
+const char* const BLANK_LABEL = "        ";
+
+const char* const SPIN_HINT =
+    "                            SPACE  回転方向変更                           "
+    " ";
+const char* const ESC_HINT = " ESC ";
+const char* const IDLE_HINT_AFTER_ESC = "     SPACE  回転     ";
+
+// One pass of the spin: the arrow of the direction, then the step.
+void spin_step(App& app) {
+  TextScreen& screen = app.sys.screen;
+  const float direction = app.st.spin_direction;
+  if (direction == 1) {
+    print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW, "   →   ");
+    print_at(screen, 25, 6, 15, SPIN_HINT);
+    print_at(screen, 25, 1, 12, ESC_HINT);
+    step_yaw_right(app);
+  } else if (direction == 2) {
+    print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW, "   ←   ");
+    step_yaw_left(app);
+  } else if (direction == 3) {
+    print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW, "   ↑   ");
+    step_pitch_up(app);
+  } else if (direction == 4) {
+    print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW, "   ↓   ");
+    step_pitch_down(app);
+  }
+}
+
+// X, Y and Z step the cursor forwards, backwards while SHIFT is held.
+void axis_key(App& app, void (*step)(App&)) {
+  app.st.move_sign = shift_held(app) == 1 ? -1 : 1;
+  step(app);
+}
+
+}  // namespace
 
 void main_loop(App& app) {
-  while (true) app.sys.read_key();
+  State& st = app.st;
+  while (true) {
+    st.key_text.clear();
+    do {
+      const int code = app.sys.read_key();
+      if (code >= 0) st.key_text = std::string(1, static_cast<char>(code));
+      spin_step(app);
+      if (st.spin_direction != 0) {
+        transform_view(app);
+        draw_frame(app);
+      }
+      view_label_rule(app);
+    } while (st.key_text.empty());
+    st.click_on = 1;
+    st.key_code = static_cast<unsigned char>(st.key_text[0]);
+    dispatch_key(app);
+    st.click_on = 0;
+  }
 }
-void dispatch_key(App& app) { (void)app; }
-void space_key(App& app) { (void)app; }
-void esc_key(App& app) { (void)app; }
+
+void dispatch_key(App& app) {
+  // The katakana codes are what the same keys give in kana mode.
+  switch (app.st.key_code) {
+    case KEY_BS:
+      cut_last_segment(app);
+      break;
+    case KEY_ESC:
+      esc_key(app);
+      break;
+    case KEY_RETURN:
+      enter_point(app);
+      break;
+    case KEY_SPACE:
+      space_key(app);
+      break;
+    case 'O':
+    case 'o':
+    case 215:  // ﾗ
+      cursor_to_origin(app);
+      break;
+    case 'X':
+    case 'x':
+    case 187:  // ｻ
+      axis_key(app, step_cursor_x);
+      break;
+    case 'Y':
+    case 'y':
+    case 221:  // ﾝ
+      axis_key(app, step_cursor_y);
+      break;
+    case 'Z':
+    case 'z':
+    case 194:
+    case 175:  // ﾂ ｯ
+      axis_key(app, step_cursor_z);
+      break;
+    case 'R':
+    case 'r':
+    case 189:  // ｽ
+      toggle_arc_mode(app);
+      break;
+    default:
+      break;
+  }
+}
+
+void space_key(App& app) {
+  State& st = app.st;
+  app.sys.tone(1000, 1);
+  st.spin_direction = st.spin_direction == 4 ? 1 : st.spin_direction + 1;
+  // While the spin runs no function key, cursor key or STOP is served.
+  disable_keys(app, 1, 14);
+  app.sys.key_trap_off(30);
+  // The menu goes for the time of the spin; the header stays.
+  TextScreen& screen = app.sys.screen;
+  screen.text_window(2, 24);
+  screen.clear_text();
+  screen.text_window(2, 25);
+  if (st.drawing_mode == 1) {
+    show_drawing_legend(app, st.cursor_phase == 0 ? 1 : 2);
+    show_cursor_readout(app, 1);
+  }
+}
+
+void esc_key(App& app) {
+  State& st = app.st;
+  TextScreen& screen = app.sys.screen;
+  if (st.spin_direction != 0) {
+    app.sys.tone(100, 1);
+    st.spin_direction = 0;
+    print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
+    print_at(screen, 25, 1, BLACK, "     ");
+    // This shorter hint is overwritten at once by the menu's own, as the
+    // PC-98 version does.
+    print_at(screen, 25, 30, 15, IDLE_HINT_AFTER_ESC);
+    enable_keys(app, 1, 14);
+    app.sys.key_trap_on(30);
+    draw_menu(app);
+    if (st.drawing_mode == 1) show_drawing_legend(app, 1);
+  }
+  // SHIFT+ESC quits, also during a spin (which has just been stopped).
+  if (st.spin_direction == 0 && shift_held(app) == 1) quit_program(app);
+}
+
 void quit_program(App& app) {
+  State& st = app.st;
+  flush_keyboard(app);
+  st.axes_shown = 0;
+  st.drawing_mode = 0;
+  st.click_on = 1;
+  // The solid shrinks towards the centre; the view tables stay as they are.
+  do {
+    st.zoom = st.zoom * 0.9f;
+    draw_frame(app);
+  } while (st.zoom > 0.1f);
+  st.click_on = 0;
+  app.sys.screen.text_window(1, 25);
   app.sys.clear_screen();
   app.sys.exit_program(0);
 }

@@ -1,10 +1,126 @@
-// Placeholder until this subsystem lands.
 #include "shell/switches.h"
 
-namespace wv {
+#include <cfloat>
+#include <cstdlib>
 
-float switch_value(const std::string& text) { (void)text; return 0; }
-void apply_wait_switch(App& app) { (void)app;  }
-void apply_switches(App& app) { (void)app;  }
+#include "view/projection.h"
+
+namespace wv {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// True when the word is the switch with this letter: "/" or "-", then the
+// letter. Only the first two characters count ("/WAIT" is /W).
+bool is_switch(const std::string& word, char letter) {
+  return word.size() >= 2 && (word[0] == '/' || word[0] == '-') &&
+         word[1] == letter;
+}
+
+// The value written after the switch letter: the word from its third
+// character on, read as a number.
+float value_of(const std::string& word) { return switch_value(word.substr(2)); }
+
+// The first word that is this switch; nullptr when there is none. Later
+// words with the same switch are ignored.
+const std::string* first_switch(const State& st, char letter) {
+  for (const std::string& word : st.cmd_words)
+    if (is_switch(word, letter)) return &word;
+  return nullptr;
+}
+
+bool any_switch(const State& st, char letter) {
+  return first_switch(st, letter) != nullptr;
+}
+
+float limited(float value, float low, float high) {
+  if (value < low) value = low;
+  if (value > high) value = high;
+  return value;
+}
+
+// The switch that /F n clears; nullptr for an n outside 0..10 (fractions
+// included).
+float* function_switch(State& st, float n) {
+  float* const table[] = {
+      &st.enable_delete, &st.enable_zoom_in,     &st.enable_zoom_out,
+      &st.enable_front,  &st.enable_plan,        &st.enable_right,
+      &st.enable_iso,    &st.enable_third_angle, &st.enable_drawing,
+      &st.enable_load,   &st.enable_save,
+  };
+  for (int i = 0; i <= 10; ++i)
+    if (n == static_cast<float>(i)) return table[i];
+  return nullptr;
+}
+
+}  // namespace
+
+float switch_value(const std::string& text) {
+  // Longest leading decimal number: sign, digits, point and fraction,
+  // exponent. At least one digit is needed before the exponent.
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  std::size_t end = i;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && is_digit(text[j])) {
+      while (j < text.size() && is_digit(text[j])) ++j;
+      end = j;
+    }
+  }
+  const double value = std::strtod(text.substr(0, end).c_str(), nullptr);
+  // A number beyond the float range is taken as the largest float, so no
+  // setting ever becomes infinite (an infinite /W would stop every frame
+  // for ever).
+  if (value > FLT_MAX) return FLT_MAX;
+  if (value < -FLT_MAX) return -FLT_MAX;
+  return static_cast<float>(value);
+}
+
+void apply_wait_switch(App& app) {
+  State& st = app.st;
+  const std::string* word = first_switch(st, 'W');
+  st.wait_count = word ? value_of(*word) : 0;
+  if (st.wait_count == 0) calibrate_wait(app, st.wait_count, WAIT_REFERENCE);
+}
+
+void apply_switches(App& app) {
+  State& st = app.st;
+
+  if (const std::string* word = first_switch(st, 'U'))
+    st.grid_unit = value_of(*word);
+  st.grid_unit = limited(st.grid_unit, 1, 200);
+
+  if (const std::string* word = first_switch(st, 'S'))
+    st.work_size = value_of(*word);
+  st.work_size = limited(st.work_size, 1, 1000);
+
+  float z = 0;
+  if (const std::string* word = first_switch(st, 'O'))
+    z = value_of(*word) * 2.4f;
+  if (z == 0) {
+    // A model with no positive coordinate has no size to fit; it is shown
+    // at zoom 1, as if its extent were 230 mm.
+    z = st.model_extent == 0 ? 230.0f / 230.0f : 230 / st.model_extent;
+  }
+  st.zoom = limited(z, 0.1f, 10);
+
+  if (any_switch(st, 'V')) st.enable_guides = 0;
+  if (any_switch(st, 'T')) st.enable_third_angle = 0;
+  if (any_switch(st, 'D')) st.enable_delete = 0;
+  for (const std::string& word : st.cmd_words) {
+    if (!is_switch(word, 'F')) continue;
+    if (float* flag = function_switch(st, value_of(word))) *flag = 0;
+  }
+  if (any_switch(st, 'R')) st.arcs_enabled = 0;
+}
 
 }  // namespace wv

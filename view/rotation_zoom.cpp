@@ -1,18 +1,124 @@
-// Placeholder until this subsystem lands.
 #include "view/rotation_zoom.h"
 
-namespace wv {
+#include "shell/print_at.h"
+#include "view/projection.h"
 
-void step_yaw_right(App& app) { (void)app;  }
-void step_yaw_left(App& app) { (void)app;  }
-void step_pitch_up(App& app) { (void)app;  }
-void step_pitch_down(App& app) { (void)app;  }
-void cursor_up_key(App& app) { (void)app;  }
-void cursor_left_key(App& app) { (void)app;  }
-void cursor_right_key(App& app) { (void)app;  }
-void cursor_down_key(App& app) { (void)app;  }
-void zoom_in_key(App& app) { (void)app;  }
-void zoom_out_key(App& app) { (void)app;  }
-void toggle_axes(App& app) { (void)app;  }
+namespace wv {
+namespace {
+
+constexpr int LABEL_ROW = 23;
+constexpr int LABEL_COLUMN = 59;
+const char* const BLANK_LABEL = "        ";
+
+// A cursor key: one step with its label shown during the frame.
+void cursor_key(App& app, void (*step)(App&), const char* label,
+                bool show_label) {
+  State& st = app.st;
+  TextScreen& screen = app.sys.screen;
+  st.click_on = 1;
+  disable_keys(app, 1, 14);
+  if (show_label) print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, label);
+  flush_keyboard(app);
+  step(app);
+  transform_view(app);
+  draw_frame(app);
+  print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
+  flush_keyboard(app);
+  enable_keys(app, 1, 14);
+  st.click_on = 0;
+}
+
+// f･1 and f･2: a new zoom, one frame without recomputing the view tables
+// (and so without the frame delay).
+void zoom_key(App& app, float (*zoom_step)(float), const char* label) {
+  State& st = app.st;
+  TextScreen& screen = app.sys.screen;
+  st.click_on = 1;
+  disable_keys(app, 1, 14);
+  st.zoom = zoom_step(st.zoom);
+  print_at(screen, LABEL_ROW, LABEL_COLUMN, 13, label);
+  draw_frame(app);
+  print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
+  flush_keyboard(app);
+  enable_keys(app, 1, 14);
+  st.click_on = 0;
+}
+
+}  // namespace
+
+float angle_step_up(float angle, float step) {
+  return angle >= 360 - step ? 0 : angle + step;
+}
+
+float angle_step_down(float angle, float step) {
+  return angle < step ? 360 - step : angle - step;
+}
+
+float zoom_step_in(float zoom) {
+  return zoom > ZOOM_UPPER_LIMIT ? zoom : zoom * ZOOM_IN_FACTOR;
+}
+
+float zoom_step_out(float zoom) {
+  return zoom <= ZOOM_LOWER_LIMIT ? zoom : zoom * ZOOM_OUT_FACTOR;
+}
+
+void step_yaw_right(App& app) {
+  app.st.yaw = angle_step_up(app.st.yaw, app.st.spin_step);
+}
+
+void step_yaw_left(App& app) {
+  app.st.yaw = angle_step_down(app.st.yaw, app.st.spin_step);
+}
+
+void step_pitch_up(App& app) {
+  app.st.pitch = angle_step_up(app.st.pitch, app.st.spin_step);
+}
+
+void step_pitch_down(App& app) {
+  app.st.pitch = angle_step_down(app.st.pitch, app.st.spin_step);
+}
+
+// The third-angle display steps with ↑ while its turns are instant and
+// shows no arrow then.
+void cursor_up_key(App& app) {
+  cursor_key(app, step_pitch_up, "   ↑   ", app.st.instant_turn != 1);
+}
+
+void cursor_left_key(App& app) {
+  cursor_key(app, step_yaw_left, "   ←   ", true);
+}
+
+void cursor_right_key(App& app) {
+  cursor_key(app, step_yaw_right, "   →   ", true);
+}
+
+void cursor_down_key(App& app) {
+  cursor_key(app, step_pitch_down, "   ↓   ", true);
+}
+
+void zoom_in_key(App& app) {
+  if (app.st.enable_zoom_in != 1) return;
+  zoom_key(app, zoom_step_in, " 拡大中 ");
+}
+
+void zoom_out_key(App& app) {
+  if (app.st.enable_zoom_out != 1) return;
+  zoom_key(app, zoom_step_out, " 縮小中 ");
+}
+
+void toggle_axes(App& app) {
+  State& st = app.st;
+  // With SHIFT held the picture is only redrawn.
+  if (shift_held(app) != 1) {
+    st.click_on = 1;
+    disable_keys(app, 1, 14);
+    st.axes_shown = st.axes_shown == 0 ? 1 : 0;
+  }
+  transform_view(app);
+  draw_frame(app);
+  flush_keyboard(app);
+  enable_keys(app, 1, 14);
+  st.click_on = 0;
+}
 
 }  // namespace wv

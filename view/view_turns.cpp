@@ -1,12 +1,85 @@
-// Placeholder until this subsystem lands.
 #include "view/view_turns.h"
 
-namespace wv {
+#include "shell/print_at.h"
+#include "view/projection.h"
 
-void front_view_key(App& app) { (void)app;  }
-void plan_view_key(App& app) { (void)app;  }
-void right_view_key(App& app) { (void)app;  }
-void iso_view_key(App& app) { (void)app;  }
-void turn_to_view(App& app) { (void)app;  }
+namespace wv {
+namespace {
+
+constexpr int LABEL_ROW = 23;
+constexpr int LABEL_COLUMN = 59;
+
+struct StandardView {
+  float State::*enabled;
+  float yaw, pitch;
+  const char* label;
+};
+
+const StandardView FRONT{&State::enable_front, 0, 0, " 正面図 "};
+const StandardView PLAN{&State::enable_plan, 0, 90, " 平面図 "};
+const StandardView RIGHT{&State::enable_right, 90, 0, "右側面図"};
+const StandardView ISO{&State::enable_iso, 45, 35, " 等角図 "};
+
+void view_key(App& app, const StandardView& view) {
+  State& st = app.st;
+  if (st.*view.enabled != 1) return;
+  TextScreen& screen = app.sys.screen;
+  disable_keys(app, 1, 14);
+  // Shown even when the turn is a jump.
+  print_at(screen, LABEL_ROW, LABEL_COLUMN, 13, " 回転中 ");
+  flush_keyboard(app);
+  st.target_yaw = view.yaw;
+  st.target_pitch = view.pitch;
+  turn_to_view(app);
+  print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, view.label);
+  flush_keyboard(app);
+  enable_keys(app, 1, 14);
+}
+
+void redraw(App& app) {
+  transform_view(app);
+  draw_frame(app);
+}
+
+}  // namespace
+
+float angle_towards(float angle, float target, float step) {
+  // The angles are whole multiples of the step, so a full step always meets
+  // the target; the distance bounds it only so that the turn ends whatever
+  // the angles are.
+  if (target < angle) return target > angle - step ? target : angle - step;
+  if (target > angle) return target < angle + step ? target : angle + step;
+  return angle;
+}
+
+void front_view_key(App& app) { view_key(app, FRONT); }
+void plan_view_key(App& app) { view_key(app, PLAN); }
+void right_view_key(App& app) { view_key(app, RIGHT); }
+void iso_view_key(App& app) { view_key(app, ISO); }
+
+void turn_to_view(App& app) {
+  State& st = app.st;
+  st.click_on = 1;
+  if (st.pitch == st.target_pitch && st.yaw == st.target_yaw) {
+    redraw(app);
+  } else if (shift_held(app) == 0 && st.instant_turn == 0) {
+    // Once, before the turn: angles above 180 count from -175 to -5, so
+    // each angle takes the shorter way round (180 itself stays).
+    if (st.pitch > 180) st.pitch = st.pitch - 360;
+    if (st.yaw > 180) st.yaw = st.yaw - 360;
+    // Both angles move in the same frames; the nearer one stops first.
+    do {
+      st.yaw = angle_towards(st.yaw, st.target_yaw, st.spin_step);
+      st.pitch = angle_towards(st.pitch, st.target_pitch, st.spin_step);
+      redraw(app);
+    } while (st.yaw != st.target_yaw || st.pitch != st.target_pitch);
+  } else {
+    st.yaw = st.target_yaw;
+    st.pitch = st.target_pitch;
+    redraw(app);
+  }
+  flush_keyboard(app);
+  st.click_on = 0;
+}
 
 }  // namespace wv
