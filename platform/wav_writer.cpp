@@ -48,8 +48,9 @@ void render_square(const Note& note, int sample_rate, double& phase,
   if (count <= 0) return;
   out.reserve(out.size() + static_cast<std::size_t>(count));
   if (note.frequency_hz <= 0) {
-    // The beeper is off: silence, and the phase waits for the next note.
+    // The beeper is off: silence; the next note starts its wave afresh.
     out.insert(out.end(), static_cast<std::size_t>(count), short{0});
+    phase = 0;
     return;
   }
   const double step = note.frequency_hz / static_cast<double>(sample_rate);

@@ -126,7 +126,7 @@ TEST(SquareWave, FrequencyZeroIsSilence) {
   render_square({0, TICK_S}, WAV_SAMPLE_RATE, phase, out);
   EXPECT_EQ(out.size(), std::size_t(std::lround(TICK_S * WAV_SAMPLE_RATE)));
   for (short s : out) ASSERT_EQ(s, 0);
-  EXPECT_EQ(phase, 0.25);
+  EXPECT_EQ(phase, 0.0);  // the next note starts its wave afresh
 }
 
 TEST(SquareWave, ConsecutiveNotesJoinWithoutAJump) {
