@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
 
   auto platform = std::make_unique<wv::Platform>(*backend, std::move(options));
   int status = 0;
+  // The state outlives the run: the final dump written below reads it.
+  auto app = std::make_unique<wv::App>(*platform);
   try {
-    auto app = std::make_unique<wv::App>(*platform);
     wv::run_wireview(*app);
   } catch (const wv::ProgramExit& exit) {
     status = exit.status;
