@@ -1,5 +1,6 @@
 #include "platform/json_writer.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,18 +32,14 @@ std::string JsonWriter::text() const {
 std::string JsonWriter::format(double value) {
   if (!std::isfinite(value)) return "null";
   if (value == 0) return "0";
-  char buf[40];
+  char buf[64];
   // The values are floats: the shortest text that reads back as the same
   // float; a double is printed with all the digits it needs.
   float f = static_cast<float>(value);
-  if (static_cast<double>(f) == value) {
-    for (int precision = 1; precision <= 9; ++precision) {
-      std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-      if (std::strtof(buf, nullptr) == f) return buf;
-    }
-  }
-  std::snprintf(buf, sizeof buf, "%.17g", value);
-  return buf;
+  auto result = static_cast<double>(f) == value
+                    ? std::to_chars(buf, buf + sizeof buf, f)
+                    : std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, result.ptr);
 }
 
 std::string JsonWriter::quote(const std::string& s) {

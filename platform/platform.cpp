@@ -9,8 +9,9 @@ namespace {
 
 // The PC-98 keyboard buffer holds 16 characters; further presses are lost.
 constexpr std::size_t KEY_BUFFER_SIZE = 16;
-// Notes the play queue holds before a call has to wait for room.
-constexpr std::size_t PLAY_QUEUE_SIZE = 32;
+// Notes the play queue holds before a call has to wait for room: room for
+// the start-up tune and a whole zoom-in animation of clicks behind it.
+constexpr std::size_t PLAY_QUEUE_SIZE = 256;
 // The console beep: a short tone of about 2 kHz.
 constexpr float BEEP_FREQUENCY = 2000;
 constexpr double BEEP_SECONDS = 0.1;

@@ -67,7 +67,7 @@ bool key_step(const std::string& text, bool shift, ScriptStep& step,
   bool one_char = (sjis.size() == 1) ||
                   (sjis.size() == 2 &&
                    is_sjis_lead(static_cast<std::uint8_t>(sjis[0])));
-  if (!one_char || sjis == "?" && text != "?") {
+  if (!one_char || (sjis == "?" && text != "?")) {
     reason = "not a key or a single character";
     return false;
   }
