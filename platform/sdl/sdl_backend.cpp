@@ -99,6 +99,7 @@ class SdlBackend : public Backend {
   bool kana_mode_ = false;
   std::string title_;
   int next_screenshot_ = 1;
+  int windowed_w_ = 0, windowed_h_ = 0;  // the size before full screen
 
   // The screen last shown; the objects live in the layer above us.
   const Graphics* gfx_ = nullptr;
@@ -144,6 +145,8 @@ bool SdlBackend::open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  windowed_w_ = SCREEN_WIDTH * scale;
+  windowed_h_ = SCREEN_HEIGHT * scale;
 
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) {
@@ -343,9 +346,14 @@ void SdlBackend::update_title() {
   SDL_SetWindowTitle(window_, text.c_str());
 }
 
+// Back in a window, the window gets its old size again: without a window
+// manager SDL would keep the size of the full screen.
 void SdlBackend::toggle_fullscreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!full) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full && windowed_w_ > 0)
+    SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
   exposed_ = true;
 }
 

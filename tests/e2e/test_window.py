@@ -1,0 +1,358 @@
+"""The real window under Xvfb: wireview is driven with real key events
+(xdotool), and what the X server shows is compared with the headless dump of
+the same keys: the same picture, scaled by a whole factor and centred.
+
+Xvfb keeps its screen in a file (-fbdir), which is read as the screenshot;
+no other tool is needed. Skipped when Xvfb or xdotool are not installed.
+"""
+import array
+import json
+import os
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+from wvtest import PALETTE, WIREVIEW, read_png, run_wireview
+
+SCREEN_W, SCREEN_H = 1400, 900
+PICTURE_W, PICTURE_H = 640, 400
+
+# The keys of one session, as xdotool presses them in the window and as
+# the key script gives them to the headless run. Kana mode (Scroll Lock)
+# gives ｻ on X, ﾝ on Y and, with SHIFT, ｯ on Z; CAPS LOCK gives upper case;
+# Alt+Return (full screen and back) gives the program nothing. (Without a
+# window manager the X window keeps its size in full screen, so only the
+# way back is looked at.)
+SESSION = [
+    (['F3'], 'F3'),
+    (['F8'], 'F8'),
+    (['x'], 'x'),
+    (['Scroll_Lock', 'x'], 'ｻ'),
+    (['y'], 'ﾝ'),
+    (['shift+z'], 'S-ｯ'),
+    (['Scroll_Lock', 'Caps_Lock', 'y'], 'Y'),
+    (['Caps_Lock', 'Return'], 'RET'),
+    (['shift+x'], 'S-X'),
+    (['shift+x'], 'S-X'),
+    (['alt+Return'], None),
+    (['alt+Return'], None),
+    (['Return'], 'RET'),
+    (['Left'], 'LEFT'),
+    (['Up'], 'UP'),
+]
+
+# State that depends on real time rather than on the keys.
+TIMING_KEYS = {'clock', 'wait_count'}
+
+
+def tool(name):
+    return shutil.which(name)
+
+
+def read_xwd(path):
+    """The screen of an Xvfb frame-buffer file (XWD format) as rows of
+    0xRRGGBB values."""
+    data = Path(path).read_bytes()
+    for order in '>', '<':
+        fields = struct.unpack(order + '25I', data[:100])
+        if fields[1] == 7:  # file version
+            break
+    else:
+        raise AssertionError('not an XWD file')
+    header_size, width, height = fields[0], fields[4], fields[5]
+    byte_order, bpp, stride = fields[7], fields[11], fields[12]
+    masks, ncolors = fields[14:17], fields[19]
+    if bpp != 32:
+        raise AssertionError(f'{bpp} bits a pixel: run Xvfb with depth 24')
+    pixels = array.array('I')
+    start = header_size + 12 * ncolors
+    pixels.frombytes(data[start:start + stride * height])
+    if (byte_order == 0) != (sys.byteorder == 'little'):
+        pixels.byteswap()
+    shifts = [(m & -m).bit_length() - 1 for m in masks]
+
+    def rgb(v):
+        return tuple((v & m) >> s for m, s in zip(masks, shifts))
+
+    per_row = stride // 4
+    cache = {}
+    rows = []
+    for y in range(height):
+        row = pixels[y * per_row:y * per_row + width]
+        out = []
+        for v in row:
+            c = cache.get(v)
+            if c is None:
+                r, g, b = rgb(v)
+                c = cache[v] = (r << 16) | (g << 8) | b
+            out.append(c)
+        rows.append(out)
+    return rows
+
+
+def png_rgb(path):
+    """A dump PNG as rows of 0xRRGGBB values."""
+    out = []
+    for row in read_png(path):
+        line = []
+        for c in row:
+            r, g, b = PALETTE[c] if isinstance(c, int) else c
+            line.append((r << 16) | (g << 8) | b)
+        out.append(line)
+    return out
+
+
+def picture_mismatches(screen, picture, left, top, scale, limit=5):
+    """Pixels of the picture that the screen, from (left, top), does not
+    show as a scale x scale block of their colour: (count, first few)."""
+    bad, first = set(), []
+    for y, row in enumerate(picture):
+        want = [c for c in row for _ in range(scale)]
+        for dy in range(scale):
+            shown = screen[top + y * scale + dy][left:left + len(want)]
+            if shown == want:
+                continue
+            for x in range(len(row)):
+                block = shown[x * scale:(x + 1) * scale]
+                if block != want[x * scale:(x + 1) * scale] and (x, y) not in bad:
+                    bad.add((x, y))
+                    if len(first) < limit:
+                        first.append((x, y, hex(row[x]),
+                                      [hex(c) for c in block]))
+    return len(bad), first
+
+
+class XDisplay:
+    """An Xvfb server of its own, with its screen in a file."""
+
+    def __init__(self):
+        self.fbdir = Path(tempfile.mkdtemp(prefix='wv-xvfb-'))
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ['Xvfb', '-displayfd', str(write_end), '-screen', '0',
+             f'{SCREEN_W}x{SCREEN_H}x24', '-fbdir', str(self.fbdir),
+             '-nolisten', 'tcp', '-noreset'],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            self.proc.kill()
+            raise unittest.SkipTest('Xvfb did not start')
+        self.display = ':' + number
+        self.env = dict(os.environ, DISPLAY=self.display)
+        for name in ('WAYLAND_DISPLAY', 'SDL_VIDEODRIVER', 'SDL_AUDIODRIVER'):
+            self.env.pop(name, None)
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+        shutil.rmtree(self.fbdir, ignore_errors=True)
+
+    def screen(self):
+        return read_xwd(self.fbdir / 'Xvfb_screen0')
+
+    def screen_bytes(self):
+        return (self.fbdir / 'Xvfb_screen0').read_bytes()
+
+    def xdotool(self, *args):
+        return subprocess.run(['xdotool', *args], env=self.env,
+                              capture_output=True, text=True, timeout=30)
+
+    def find_window(self, name, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            r = self.xdotool('search', '--name', name)
+            if r.returncode == 0 and r.stdout.split():
+                return r.stdout.split()[0]
+            time.sleep(0.05)
+        return None
+
+    def geometry(self, window):
+        r = self.xdotool('getwindowgeometry', '--shell', window)
+        values = dict(line.split('=', 1) for line in r.stdout.split() if '=' in line)
+        return (int(values['X']), int(values['Y']), int(values['WIDTH']),
+                int(values['HEIGHT']))
+
+    def settle(self, quiet_s=0.6, timeout=30):
+        """Wait until the screen has not changed for quiet_s seconds."""
+        deadline = time.monotonic() + timeout
+        last, since = self.screen_bytes(), time.monotonic()
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = self.screen_bytes()
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet_s:
+                return True
+        return False
+
+    def close_window(self, window):
+        """Ask the window to close as a window manager does: a
+        WM_DELETE_WINDOW client message (raw X protocol, no library)."""
+        sock = socket.socket(socket.AF_UNIX)
+        sock.connect(f'/tmp/.X11-unix/X{self.display[1:]}')
+        sock.sendall(struct.pack('<BxHHHHxx', ord('l'), 11, 0, 0, 0))
+        head = self._recv(sock, 8)
+        if head[0] != 1:
+            raise AssertionError('X connection refused')
+        self._recv(sock, struct.unpack('<H', head[6:8])[0] * 4)
+
+        def atom(name):
+            body = name.encode() + b'\0' * (-len(name) % 4)
+            sock.sendall(struct.pack('<BBHHxx', 16, 0, 2 + len(body) // 4,
+                                     len(name)) + body)
+            while True:
+                reply = self._recv(sock, 32)
+                if reply[0] == 1:
+                    return struct.unpack('<I', reply[8:12])[0]
+                if reply[0] == 0:
+                    raise AssertionError('InternAtom failed')
+
+        protocols, delete = atom('WM_PROTOCOLS'), atom('WM_DELETE_WINDOW')
+        wid = int(window)
+        event = struct.pack('<BBHII5I', 33, 32, 0, wid, protocols, delete, 0,
+                            0, 0, 0)
+        sock.sendall(struct.pack('<BBHII', 25, 0, 11, wid, 0) + event)
+        # A round trip so the event has left before the socket closes.
+        atom('WM_NAME')
+        sock.close()
+
+    @staticmethod
+    def _recv(sock, n):
+        data = b''
+        while len(data) < n:
+            chunk = sock.recv(n - len(data))
+            if not chunk:
+                raise AssertionError('X connection closed')
+            data += chunk
+        return data
+
+
+@unittest.skipUnless(tool('Xvfb') and tool('xdotool'),
+                     'Xvfb and xdotool are needed (Debian packages xvfb, xdotool)')
+class WindowTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XDisplay()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.close()
+
+    def start(self, *args):
+        workdir = Path(tempfile.mkdtemp(prefix='wv-window-'))
+        dumpdir = Path(tempfile.mkdtemp(prefix='wv-window-dump-'))
+        self.addCleanup(shutil.rmtree, workdir, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, dumpdir, ignore_errors=True)
+        proc = subprocess.Popen([WIREVIEW, '--mute', f'--dump={dumpdir}', *args],
+                                cwd=workdir, env=self.x.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+        def stop():
+            if proc.poll() is None:
+                proc.kill()
+            proc.communicate()
+        self.addCleanup(stop)
+        window = self.x.find_window('^wireview')
+        self.assertIsNotNone(window, 'no window appeared')
+        self.x.xdotool('windowfocus', '--sync', window)
+        self.assertTrue(self.x.settle(), 'the start-up never came to rest')
+        return proc, window, workdir, dumpdir
+
+    def assert_picture(self, expected, window, scale):
+        wx, wy, ww, wh = self.x.geometry(window)
+        left = wx + (ww - PICTURE_W * scale) // 2
+        top = wy + (wh - PICTURE_H * scale) // 2
+        screen = self.x.screen()
+        count, first = picture_mismatches(screen, expected, left, top, scale)
+        self.assertEqual(count, 0, f'{count} pixels differ, e.g. (x, y, '
+                         f'expected, shown) {first}')
+        # Around the picture the window is black.
+        for x, y in ((wx, wy), (wx + ww - 1, wy + wh - 1)):
+            if x < left or y < top:
+                self.assertEqual(screen[y][x], 0)
+
+    def test_keys_give_the_same_picture_and_state_as_headless(self):
+        steps = [step for _, step in SESSION if step]
+        headless = run_wireview(steps)
+        self.addCleanup(shutil.rmtree, headless.dumpdir, ignore_errors=True)
+        self.assertEqual(headless.status, 0, headless.stderr)
+        expected = png_rgb(headless.dumpdir / 'final.png')
+
+        proc, window, workdir, dumpdir = self.start()
+        self.assertEqual(self.x.geometry(window)[2:], (1280, 800))
+        for keys, _ in SESSION:
+            for key in keys:
+                self.x.xdotool('key', key)
+            self.assertTrue(self.x.settle(), f'no rest after {keys}')
+        # The window at its default scale of 2, as the headless picture.
+        self.assert_picture(expected, window, 2)
+
+        # F12 saves the composed screen in the current directory.
+        self.x.xdotool('key', 'F12')
+        shot = workdir / 'wireview-0001.png'
+        deadline = time.monotonic() + 10
+        while not shot.exists() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.2)
+        self.assertEqual(png_rgb(shot), expected)
+
+        # A resized window keeps the picture at a whole scale, centred.
+        self.x.xdotool('windowsize', '--sync', window, '1390', '870')
+        self.assertTrue(self.x.settle())
+        self.assertEqual(self.x.geometry(window)[2:], (1390, 870))
+        self.assert_picture(expected, window, 2)
+        self.x.xdotool('windowsize', '--sync', window, '1000', '700')
+        self.assertTrue(self.x.settle())
+        self.assert_picture(expected, window, 1)
+
+        # Closing the window ends the run at once with status 0; the final
+        # dump holds the same state as the headless run's.
+        self.x.close_window(window)
+        try:
+            status = proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.fail('the program did not end when its window was closed')
+        self.assertEqual(status, 0, proc.stderr.read().decode('utf-8', 'replace'))
+        state = json.loads((dumpdir / 'final.state.json').read_text('utf-8'))
+        want = headless.state()
+        for key in sorted(set(want) - TIMING_KEYS):
+            with self.subTest(key=key):
+                self.assertEqual(state.get(key), want[key])
+        self.assertEqual((dumpdir / 'final.screen.txt').read_text('utf-8'),
+                         (headless.dumpdir / 'final.screen.txt').read_text('utf-8'))
+
+    def test_scale_option_sets_the_window_size(self):
+        proc, window, _, _ = self.start('--scale=1')
+        self.assertEqual(self.x.geometry(window)[2:], (640, 400))
+        self.x.close_window(window)
+        self.assertEqual(proc.wait(10), 0)
+
+
+class NoDisplayTest(unittest.TestCase):
+    def test_without_a_display_says_to_use_headless(self):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ('DISPLAY', 'WAYLAND_DISPLAY', 'SDL_VIDEODRIVER')}
+        tmp = tempfile.mkdtemp(prefix='wv-nodisplay-')
+        self.addCleanup(shutil.rmtree, tmp, ignore_errors=True)
+        r = subprocess.run([WIREVIEW, '--mute'], env=env, cwd=tmp,
+                           capture_output=True, text=True, timeout=60)
+        self.assertEqual(r.returncode, 1)
+        lines = r.stderr.strip().splitlines()
+        self.assertEqual(len(lines), 1, r.stderr)
+        self.assertIn('--headless', lines[0])
+
+
+if __name__ == '__main__':
+    unittest.main()
