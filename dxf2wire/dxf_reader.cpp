@@ -1,0 +1,121 @@
+// Group codes and how their value lines are read:
+//   below 10, 999, 1000 and above   text
+//   10..19, 210..219                a point (X, then Y at code + 10, then
+//                                   an optional Z at code + 20)
+//   38..79                          a number, not used here
+//   everything else                 refused, unless any_version (text)
+#include "dxf2wire/dxf_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/number_form.h"
+
+namespace wv {
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+    s.remove_prefix(1);
+  }
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+bool is_text_code(int code) { return code < 10 || code == 999 || code >= 1000; }
+bool is_number_code(int code) { return code >= 38 && code <= 79; }
+bool is_point_code(int code) {
+  return (code >= 10 && code <= 19) || (code >= 210 && code <= 219);
+}
+
+}  // namespace
+
+DxfReader::DxfReader(LineSource& source, bool any_version)
+    : source_(source), any_version_(any_version) {}
+
+DxfReader::CodeRead DxfReader::read_code(int& code) {
+  std::string_view line;
+  if (!source_.next(line)) return CodeRead::END;
+  // A byte-order mark before the first code is no part of it.
+  if (source_.line_number() == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") {
+    line.remove_prefix(3);
+  }
+  const std::string_view text = trimmed(line);
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (first != last && *first == '+') ++first;
+  int value = 0;
+  const auto result = std::from_chars(first, last, value);
+  if (result.ec != std::errc() || result.ptr != last || first == last ||
+      value < INT16_MIN || value > INT16_MAX) {
+    throw DxfError("Invalid group code line \"" + std::string(text) +
+                   "\" (line " + std::to_string(source_.line_number()) + ")");
+  }
+  code = value;
+  return CodeRead::CODE;
+}
+
+bool DxfReader::read_value(std::string_view& value) {
+  return source_.next(value);
+}
+
+bool DxfReader::read_coordinate(float& coordinate) {
+  std::string_view line;
+  if (!source_.next(line)) return false;
+  const std::string_view text = trimmed(line);
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (first != last && *first == '+') ++first;
+  float value = 0;
+  const auto result = std::from_chars(first, last, value);
+  if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value)) {
+    throw DxfError("Invalid coordinate \"" + std::string(text) + "\" (line " +
+                   std::to_string(source_.line_number()) + ")");
+  }
+  coordinate = value;
+  return true;
+}
+
+bool DxfReader::read_group() {
+  int code = 0;
+  if (pending_code_) {
+    code = *pending_code_;
+    pending_code_.reset();
+  } else if (pending_end_ || read_code(code) == CodeRead::END) {
+    return false;
+  }
+  group_code = code;
+  group_value = {};  // only text groups have a value
+  if (is_text_code(code)) return read_value(group_value);
+  if (is_number_code(code)) {
+    std::string_view unused;
+    return read_value(unused);
+  }
+  if (!is_point_code(code)) {
+    if (!any_version_)
+      throw DxfError("Invalid group code" + format_number(code));
+    return read_value(group_value);
+  }
+  int next = 0;
+  if (!read_coordinate(point_x) || read_code(next) == CodeRead::END) {
+    return false;
+  }
+  if (next != code + 10) {
+    throw DxfError("Invalid Y coord code" + format_number(next));
+  }
+  if (!read_coordinate(point_y)) return false;
+  point_z = 0;
+  if (read_code(next) == CodeRead::END) {
+    pending_end_ = true;  // a two-dimensional point ends the file
+  } else if (next == code + 20) {
+    if (!read_coordinate(point_z)) return false;
+  } else {
+    pending_code_ = next;  // the next group's code
+  }
+  return true;
+}
+
+}  // namespace wv

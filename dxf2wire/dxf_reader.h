@@ -1,0 +1,50 @@
+// The DXF group reader: one group per call, a point (X, Y and an optional
+// Z group) as one group, with the look-ahead that takes two-dimensional
+// points.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "dxf2wire/line_source.h"
+
+namespace wv {
+
+// A group the converter cannot take; what() is the line to show.
+struct DxfError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class DxfReader {
+ public:
+  // any_version: pass over the group codes of later DXF versions (100,
+  // 102, 330, ...) instead of stopping at them.
+  DxfReader(LineSource& source, bool any_version);
+
+  // Read the next group into group_code and group_value or the point.
+  // False at the end of the file, also inside a group.
+  bool read_group();
+
+  int group_code = 0;
+  std::string_view group_value;  // valid until the next read_group
+  float point_x = 0;
+  float point_y = 0;
+  float point_z = 0;
+
+ private:
+  enum class CodeRead { CODE, END };
+  CodeRead read_code(int& code);
+  bool read_value(std::string_view& value);
+  bool read_coordinate(float& coordinate);
+
+  LineSource& source_;
+  bool any_version_;
+  // The code read ahead after a point without Z, handed to the next
+  // read_group. Kept apart from "none", so a code 0 read ahead is not lost.
+  std::optional<int> pending_code_;
+  bool pending_end_ = false;
+};
+
+}  // namespace wv

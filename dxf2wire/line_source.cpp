@@ -1,0 +1,72 @@
+// The line reader of the converter: memchr over a 1 MiB buffer, the tail
+// of a buffer moved to its front before the next read.
+#include "dxf2wire/line_source.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace wv {
+
+LineSource::LineSource(std::FILE* file)
+    : file_(file), buffer_(new char[BUFFER_SIZE]) {}
+
+bool LineSource::fill() {
+  if (at_eof_) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == BUFFER_SIZE) return false;
+  const std::size_t got =
+      std::fread(buffer_.get() + end_, 1, BUFFER_SIZE - end_, file_);
+  end_ += got;
+  if (got == 0) {
+    at_eof_ = true;
+    if (std::ferror(file_)) {
+      failed_ = true;
+      read_errno_ = errno;
+    }
+    return false;
+  }
+  return true;
+}
+
+bool LineSource::next(std::string_view& line) {
+  for (;;) {
+    const char* start = buffer_.get() + begin_;
+    const void* found = std::memchr(start, '\n', end_ - begin_);
+    if (found != nullptr) {
+      const char* newline = static_cast<const char*>(found);
+      std::size_t length = static_cast<std::size_t>(newline - start);
+      begin_ += length + 1;
+      if (skipping_) {  // the end of an overlong line already returned
+        skipping_ = false;
+        continue;
+      }
+      if (length > 0 && start[length - 1] == '\r') --length;
+      line = std::string_view(start, length);
+      ++line_number_;
+      return true;
+    }
+    if (fill()) continue;
+    if (begin_ == end_) return false;
+    // No line end: the last line of the file, or a line longer than the
+    // buffer, which is cut and its rest skipped.
+    std::size_t length = end_ - begin_;
+    const bool overlong = !at_eof_;
+    begin_ = end_;
+    if (skipping_) {
+      if (overlong) continue;
+      skipping_ = false;
+      return false;
+    }
+    skipping_ = overlong;
+    if (!overlong && length > 0 && start[length - 1] == '\r') --length;
+    line = std::string_view(start, length);
+    ++line_number_;
+    return true;
+  }
+}
+
+}  // namespace wv

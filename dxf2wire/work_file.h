@@ -1,0 +1,37 @@
+// A work file of the converter: created exclusively under a fresh name in
+// the destination's directory and removed when it goes out of scope (and
+// when the program is interrupted), so no file of the user's is ever
+// replaced or deleted.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace wv {
+
+class WorkFile {
+ public:
+  // A new empty file in directory ("" = the current directory), open for
+  // writing. Throws std::runtime_error with a readable message on failure.
+  explicit WorkFile(const std::string& directory);
+  ~WorkFile();
+  WorkFile(const WorkFile&) = delete;
+  WorkFile& operator=(const WorkFile&) = delete;
+
+  std::FILE* file() const { return file_; }
+  const std::string& path() const { return path_; }
+  // Close the file; false (with errno) when its data could not be written.
+  bool close();
+  // Open the closed file again for reading.
+  bool reopen_for_reading();
+  // Move the closed file to name, replacing a file of that name; from then
+  // on it is not removed. False (with errno) on failure.
+  bool publish(const std::string& name);
+
+ private:
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  int slot_ = -1;  // place in the list of files removed on interruption
+};
+
+}  // namespace wv
