@@ -93,13 +93,14 @@ void press_key(App& app, int k) {
 }
 
 // The model's records in wireview's spacing, the title last, into the
-// file open for writing. An empty model gets one record of six zeros.
+// file open for writing, as write_model_file writes them. An empty model
+// gets one record of six zeros.
 void write_model_records(Disk& disk, const WireModel& m,
                          const std::string& title) {
-  const float header[] = {m.model_x[0], m.model_y[0], m.model_z[0],
-                          m.segment_count};
-  disk.write_line(spaced_record(header, 4));
   const int n = std::clamp(index_of(m.segment_count), 0, MAX_SEGMENTS);
+  const float header[] = {m.model_x[0], m.model_y[0], m.model_z[0],
+                          static_cast<float>(n)};
+  disk.write_line(spaced_record(header, 4));
   if (n == 0) {
     const float zeros[6] = {};
     disk.write_line(spaced_record(zeros, 6));
