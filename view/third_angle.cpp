@@ -1,8 +1,262 @@
-// Placeholder until this subsystem lands.
+// The third-angle display: the solid is turned from the isometric view into
+// the front, plan and right-side views in turn; each view is captured from
+// the screen as a block of pixels and framed in red for a moment; the three
+// blocks are then laid out as a third-angle drawing that stays until ESC.
 #include "view/third_angle.h"
 
-namespace wv {
+#include <algorithm>
+#include <array>
+#include <string>
 
-void third_angle_key(App& app) { (void)app;  }
+#include "editor/legend.h"
+#include "shell/print_at.h"
+#include "shell/screen_layout.h"
+#include "shell/startup.h"
+#include "view/projection.h"
+#include "view/rotation_zoom.h"
+#include "view/view_turns.h"
+
+namespace wv {
+namespace {
+
+const char* const LABEL_FRONT = " 正面図 ";
+const char* const LABEL_PLAN = " 平面図 ";
+const char* const LABEL_RIGHT = "右側面図";
+const char* const LABEL_THIRD_ANGLE = "第三角法";
+const char* const ESC_HINT = " ESC ";
+const std::string BOTTOM_BAR(80, ' ');
+constexpr int LABEL_ROW = 23, LABEL_COLUMN = 59;
+
+int last_point(const State& st) {
+  return 2 * std::clamp(index_of(st.model.segment_count), 0, MAX_SEGMENTS);
+}
+
+// What the display changes for its own use and puts back at its end.
+struct SavedView {
+  std::array<float, 4> guards{};
+  float zoom = 0, pitch = 0, yaw = 0, axes_shown = 0;
+};
+
+// The guards of f･3..f･6, which the display needs whatever the switches.
+std::array<float*, 4> view_guards(State& st) {
+  return {&st.enable_front, &st.enable_plan, &st.enable_right, &st.enable_iso};
+}
+
+void traps_off(App& app) {
+  disable_keys(app, 1, 14);
+  flush_keyboard(app);
+}
+
+void restore_view(State& st, const SavedView& saved) {
+  st.zoom = saved.zoom;
+  st.pitch = saved.pitch;
+  st.yaw = saved.yaw;
+  st.axes_shown = saved.axes_shown;
+  // The turns of the display set instant_turn; it is put back to 0 so that
+  // one SHIFT+f･7 does not make every later view turn jump.
+  st.instant_turn = 0;
+}
+
+void restore_guards(State& st, const SavedView& saved) {
+  auto guards = view_guards(st);
+  for (std::size_t i = 0; i < guards.size(); ++i) *guards[i] = saved.guards[i];
+}
+
+// Turn to one view from the isometric one and capture it from the page
+// just shown, framed in red for a second.
+PixelBlock capture_view(App& app, float shift_at_start, void (*turn)(App&),
+                        const char* label, const WindowRect& r) {
+  State& st = app.st;
+  Graphics& g = app.sys.gfx;
+  st.instant_turn = 1;
+  traps_off(app);
+  iso_view_key(app);
+  traps_off(app);
+  st.instant_turn = shift_at_start;
+  turn(app);
+  traps_off(app);
+
+  // Capture and frame on the page on the monitor, in the window of the
+  // view's last frame; the capture is clipped to the viewport.
+  const int shown = st.shown_page == 1 ? 1 : 0;
+  g.set_pages(shown, shown);
+  print_at(app.sys.screen, LABEL_ROW, LABEL_COLUMN, 14, label);
+  PixelBlock block = g.get_block(r.x1, r.y1, r.x2, r.y2);
+  g.draw_box(r.x1, r.y1, r.x2, r.y2, RED);
+  app.sys.wait_key_or_time(1);
+  g.set_pages(1 - shown, shown);
+  return block;
+}
+
+// Show the drawing page and count it as a frame, as draw_frame ends.
+void flip_pages(App& app) {
+  State& st = app.st;
+  if (st.shown_page == 1) {
+    app.sys.gfx.set_pages(1, 0);
+    st.shown_page = 0;
+  } else {
+    app.sys.gfx.set_pages(0, 1);
+    st.shown_page = 1;
+  }
+  app.sys.frame_shown();
+}
+
+// Capture the three views and show them composed on the hidden page. The
+// blocks exist only while this runs.
+void compose_views(App& app, const ThirdAngleLayout& l, float shift_at_start) {
+  const PixelBlock front = capture_view(app, shift_at_start, front_view_key,
+                                        LABEL_FRONT, l.front_capture);
+  const PixelBlock plan = capture_view(app, shift_at_start, plan_view_key,
+                                       LABEL_PLAN, l.plan_capture);
+  const PixelBlock right = capture_view(app, shift_at_start, right_view_key,
+                                        LABEL_RIGHT, l.right_capture);
+
+  // In the window of the last frame (the right side); the page is cleared,
+  // so how the copy combines with it does not matter.
+  traps_off(app);
+  Graphics& g = app.sys.gfx;
+  g.clear_graphics();
+  g.put_block(l.front_x, l.front_y, front);
+  g.put_block(l.plan_x, l.plan_y, plan);
+  g.put_block(l.right_x, l.right_y, right);
+
+  app.sys.tone(3000, 1);
+  app.sys.tone(4000, 1);
+  traps_off(app);
+  print_at(app.sys.screen, LABEL_ROW, LABEL_COLUMN, 14, LABEL_THIRD_ANGLE);
+  flip_pages(app);
+}
+
+void run_display(App& app) {
+  State& st = app.st;
+  TextScreen& screen = app.sys.screen;
+
+  screen.clear_text();
+  traps_off(app);
+  print_at(screen, 25, 1, 15, BOTTOM_BAR);
+
+  SavedView saved;
+  auto guards = view_guards(st);
+  for (std::size_t i = 0; i < guards.size(); ++i) {
+    saved.guards[i] = *guards[i];
+    *guards[i] = 1;
+  }
+  const float shift_at_start = shift_held(app) == 1 ? 1 : 0;
+  saved.zoom = st.zoom;
+  saved.pitch = st.pitch;
+  saved.yaw = st.yaw;
+  saved.axes_shown = st.axes_shown;
+
+  const ThirdAnglePlan plan = plan_third_angle(st, THIRD_ANGLE_FREE_BYTES);
+  if (!plan.ok) {
+    // A model with nothing above 0 cannot be scaled (90 / 0). The display
+    // ends through the run-time error recovery, but first puts back what
+    // it has changed, which the recovery would keep.
+    restore_view(st, saved);
+    restore_guards(st, saved);
+    throw RunError(ERR_DIVISION_BY_ZERO);
+  }
+  st.axes_shown = 0;
+
+  app.sys.tone(3000, 1);
+  app.sys.tone(4000, 1);
+  // One pitch step redraws at the display's zoom without the axes; with
+  // instant_turn = 1 the ↑ handler prints no label.
+  st.instant_turn = 1;
+  cursor_up_key(app);
+
+  compose_views(app, plan.layout, shift_at_start);
+
+  traps_off(app);
+  if (plan.prescaled) restore_prescaled_model(st);
+  // The picture on the screen stays as it is until ESC.
+  restore_view(st, saved);
+  print_at(screen, 25, 1, 12, ESC_HINT);
+  traps_off(app);
+
+  // Every key but ESC is swallowed.
+  while (app.sys.read_key() != KEY_ESC) {
+  }
+
+  traps_off(app);
+  app.sys.tone(3000, 1);
+  app.sys.tone(4000, 1);
+  app.sys.tone(3000, 1);
+  app.sys.tone(4000, 1);
+  screen.clear_text();
+  show_cursor_readout(app, 0);
+  show_drawing_legend(app, 0);
+  transform_view(app);
+  draw_frame(app);
+  flush_keyboard(app);
+  enable_keys(app, 1, 14);
+  restore_guards(st, saved);
+  draw_menu(app);
+}
+
+}  // namespace
+
+ThirdAnglePlan plan_third_angle(State& st, float free_bytes) {
+  ThirdAnglePlan plan;
+  compute_extent(st);
+  if (!(st.model_extent > 0)) return plan;
+  st.zoom = third_angle_zoom(st.model_extent);
+  plan.layout = third_angle_layout(st.model_extent, st.extent_x, st.extent_y,
+                                   st.extent_z);
+  if (!needs_prescaling(plan.layout, st.model.segment_count, st.model_extent,
+                        free_bytes)) {
+    plan.ok = true;
+    return plan;
+  }
+
+  // Work on a copy in whole window units at the display's zoom, so the
+  // blocks are sized from extents of at most 90.
+  WireModel& m = st.model;
+  const int last = last_point(st);
+  for (int i = 0; i <= last; ++i) {
+    st.saved_x[i] = m.model_x[i];
+    st.saved_y[i] = m.model_y[i];
+    st.saved_z[i] = m.model_z[i];
+    m.model_x[i] = prescaled(m.model_x[i], st.zoom);
+    m.model_y[i] = prescaled(m.model_y[i], st.zoom);
+    m.model_z[i] = prescaled(m.model_z[i], st.zoom);
+  }
+  plan.prescaled = true;
+  compute_extent(st);
+  if (!(st.model_extent > 0)) {
+    // Everything of the model lay below one window unit.
+    restore_prescaled_model(st);
+    plan.prescaled = false;
+    return plan;
+  }
+  st.zoom = third_angle_zoom(st.model_extent);
+  plan.layout = third_angle_layout(st.model_extent, st.extent_x, st.extent_y,
+                                   st.extent_z);
+  plan.ok = true;
+  return plan;
+}
+
+void restore_prescaled_model(State& st) {
+  WireModel& m = st.model;
+  const int last = last_point(st);
+  for (int i = 0; i <= last; ++i) {
+    m.model_x[i] = st.saved_x[i];
+    m.model_y[i] = st.saved_y[i];
+    m.model_z[i] = st.saved_z[i];
+  }
+  // The extents describe the model in memory again, not the scaled copy.
+  compute_extent(st);
+}
+
+void third_angle_key(App& app) {
+  const State& st = app.st;
+  if (st.enable_third_angle != 1 || st.drawing_mode != 0 ||
+      !(st.model.segment_count > 0))
+    return;
+  traps_off(app);
+  run_display(app);
+  enable_keys(app, 1, 14);
+  flush_keyboard(app);
+}
 
 }  // namespace wv
