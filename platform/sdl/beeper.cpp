@@ -10,21 +10,9 @@
 namespace wv {
 namespace {
 
-// About 12 ms a callback at 44100 Hz: short enough that a frame click is
-// heard with its frame.
+// About 12 ms a callback: short enough that a frame click is heard with
+// its frame.
 constexpr int AUDIO_BUFFER_SAMPLES = 512;
-
-}  // namespace
-
-SdlBeeper::~SdlBeeper() { close(); }
-
-void SdlBeeper::close() {
-  if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
-  device_ = 0;
-  samples_.clear();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
 
 // Audio drivers worth trying on this host: all that SDL offers except the
 // ones that only stand in for a device, and ALSA or OSS only when their
@@ -46,12 +34,18 @@ std::vector<std::string> candidate_drivers() {
   return names;
 }
 
+}  // namespace
+
+SdlBeeper::~SdlBeeper() { close(); }
+
 bool SdlBeeper::open(std::string& error) {
+  if (state_ != State::WAITING) return state_ == State::OPEN;
   std::string tried;
   for (const std::string& driver : candidate_drivers()) {
     tried += (tried.empty() ? "" : ", ") + driver;
     SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
+    // The samples are made at the WAV rate; SDL converts to the device's.
     SDL_AudioSpec want{};
     want.freq = WAV_SAMPLE_RATE;
     want.format = AUDIO_S16SYS;
@@ -59,37 +53,58 @@ bool SdlBeeper::open(std::string& error) {
     want.samples = AUDIO_BUFFER_SAMPLES;
     want.callback = &SdlBeeper::callback;
     want.userdata = this;
-    SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device_ != 0) {
-      sample_rate_ = have.freq;
+      state_ = State::OPEN;
       SDL_PauseAudioDevice(device_, 0);
       return true;
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  silence();
   error = "no audio device";
   if (!tried.empty()) error += " (tried " + tried + ")";
   return false;
 }
 
+void SdlBeeper::silence() {
+  close();
+  state_ = State::SILENT;
+}
+
+void SdlBeeper::close() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  samples_.clear();
+  if (state_ == State::OPEN) state_ = State::SILENT;
+}
+
+void SdlBeeper::lock() {
+  if (device_ != 0) SDL_LockAudioDevice(device_);
+}
+
+void SdlBeeper::unlock() {
+  if (device_ != 0) SDL_UnlockAudioDevice(device_);
+}
+
 void SdlBeeper::play(const Note& note) {
-  if (device_ == 0) return;
+  if (state_ == State::SILENT) return;
   // Rendered outside the lock; the phase is only touched by this thread.
   std::vector<short> rendered;
-  render_square(note, sample_rate_, phase_, rendered);
-  SDL_LockAudioDevice(device_);
+  render_square(note, WAV_SAMPLE_RATE, phase_, rendered);
+  lock();
   samples_.insert(samples_.end(), rendered.begin(), rendered.end());
-  SDL_UnlockAudioDevice(device_);
+  unlock();
 }
 
 double SdlBeeper::queued_s() {
-  if (device_ == 0) return 0;
-  SDL_LockAudioDevice(device_);
+  lock();
   std::size_t n = samples_.size();
-  SDL_UnlockAudioDevice(device_);
-  return static_cast<double>(n) / sample_rate_;
+  unlock();
+  return static_cast<double>(n) / WAV_SAMPLE_RATE;
 }
 
 void SdlBeeper::callback(void* self, Uint8* stream, int bytes) {

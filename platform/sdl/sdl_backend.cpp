@@ -135,6 +135,9 @@ bool SdlBackend::open(std::string& error) {
                          SCREEN_HEIGHT * scale > usable.h))
       --scale;
   }
+  // The window's pixels are sent with shared memory, not through OpenGL
+  // (SDL would otherwise open an OpenGL context just to decide).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED,
@@ -148,7 +151,10 @@ bool SdlBackend::open(std::string& error) {
   windowed_w_ = SCREEN_WIDTH * scale;
   windowed_h_ = SCREEN_HEIGHT * scale;
 
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  // Drawn by the processor: the picture is small and changes a few dozen
+  // times a second at most, so this costs about a millisecond a frame
+  // and starts at once (an OpenGL context takes a tenth of a second).
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     error = SDL_GetError();
     return false;
@@ -174,11 +180,8 @@ bool SdlBackend::open(std::string& error) {
       mode.refresh_rate >= 30 && mode.refresh_rate <= 500)
     refresh_interval_s_ = 1.0 / mode.refresh_rate;
 
-  if (!options_.mute) {
-    std::string audio_error;
-    if (!beeper_.open(audio_error))
-      std::fprintf(stderr, "wireview: no sound: %s\n", audio_error.c_str());
-  }
+  // The audio device is opened once the first picture is up.
+  if (options_.mute) beeper_.silence();
   return true;
 }
 
@@ -330,6 +333,11 @@ void SdlBackend::show(bool compose) {
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   last_present_s_ = now_s();
+  if (!beeper_.opened()) {
+    std::string audio_error;
+    if (!beeper_.open(audio_error))
+      std::fprintf(stderr, "wireview: no sound: %s\n", audio_error.c_str());
+  }
 }
 
 void SdlBackend::set_title(const std::string& title) {

@@ -3,7 +3,8 @@
 the same keys: the same picture, scaled by a whole factor and centred.
 
 Xvfb keeps its screen in a file (-fbdir), which is read as the screenshot;
-no other tool is needed. Skipped when Xvfb or xdotool are not installed.
+no other tool is needed. The beeper is heard through SDL's disk audio
+driver. Skipped when Xvfb or xdotool are not installed.
 """
 import array
 import json
@@ -18,6 +19,7 @@ import time
 import unittest
 from pathlib import Path
 
+from test_wav import RATE, TICK_S, soundings, tune_schedule
 from wvtest import PALETTE, WIREVIEW, read_png, run_wireview
 
 SCREEN_W, SCREEN_H = 1400, 900
@@ -332,6 +334,39 @@ class WindowTest(unittest.TestCase):
                 self.assertEqual(state.get(key), want[key])
         self.assertEqual((dumpdir / 'final.screen.txt').read_text('utf-8'),
                          (headless.dumpdir / 'final.screen.txt').read_text('utf-8'))
+
+    def test_beeper_plays_the_startup_tune_on_the_audio_device(self):
+        # SDL's disk audio driver stands in for the sound card: it writes
+        # what the device callback plays to a file, in real time.
+        raw = Path(tempfile.mkdtemp(prefix='wv-audio-')) / 'device.raw'
+        self.addCleanup(shutil.rmtree, raw.parent, ignore_errors=True)
+        env = dict(self.x.env, SDL_AUDIODRIVER='disk',
+                   SDL_DISKAUDIOFILE=str(raw))
+        proc = subprocess.Popen([WIREVIEW], env=env, cwd=raw.parent,
+                                stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: proc.poll() is None and proc.kill())
+        window = self.x.find_window('^wireview')
+        self.assertIsNotNone(window, 'no window appeared')
+        schedule = tune_schedule()
+        tune_s = sum(length for _, length in schedule)
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            time.sleep(0.2)
+            if raw.exists() and raw.stat().st_size > (tune_s + 0.5) * RATE * 2:
+                break
+        self.x.close_window(window)
+        self.assertEqual(proc.wait(10), 0)
+        samples = array.array('h', raw.read_bytes())
+        if sys.byteorder != 'little':
+            samples.byteswap()
+        found = [s for s in soundings(list(samples)) if s[1] > 0.1]
+        self.assertGreaterEqual(len(found), len(schedule), found)
+        for k, ((f, length), (start, duration, measured)) in enumerate(
+                zip(schedule, found)):
+            with self.subTest(note=k + 1):
+                self.assertAlmostEqual(measured, f, delta=0.02 * f)
+                self.assertAlmostEqual(duration, length, delta=TICK_S)
 
     def test_scale_option_sets_the_window_size(self):
         proc, window, _, _ = self.start('--scale=1')
