@@ -3,6 +3,7 @@
 // the JIS arrangement.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "platform/sdl/kana_layout.h"
@@ -15,6 +16,10 @@ struct KanaCase {
   bool shift;
   int code;
 };
+
+void PrintTo(const KanaCase& c, std::ostream* os) {
+  *os << (c.shift ? "SHIFT+" : "") << c.key << " -> " << c.code;
+}
 
 class KanaLayout : public ::testing::TestWithParam<KanaCase> {};
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -95,6 +96,10 @@ struct PitchCase {
   double ticks;
 };
 
+void PrintTo(const PitchCase& c, std::ostream* os) {
+  *os << c.frequency_hz << " Hz, " << c.ticks << " ticks";
+}
+
 class SquareWave : public ::testing::TestWithParam<PitchCase> {};
 
 TEST_P(SquareWave, SoundsAtItsPitchForItsLength) {
@@ -118,7 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
     Beeper, SquareWave,
     ::testing::Values(PitchCase{1000, 1}, PitchCase{100, 1},
                       PitchCase{164.81f, 3.5}, PitchCase{4000, 1},
-                      PitchCase{5000, 5}, PitchCase{2000, 0.2}));
+                      PitchCase{5000, 5}, PitchCase{2000, 0.2}),
+    [](const ::testing::TestParamInfo<PitchCase>& info) {
+      return "Hz" + std::to_string(std::lround(info.param.frequency_hz)) +
+             "_TicksX10_" + std::to_string(std::lround(info.param.ticks * 10));
+    });
 
 TEST(SquareWave, FrequencyZeroIsSilence) {
   std::vector<short> out;
