@@ -1,0 +1,133 @@
+// The projection and the frame: rotations for the standard views, the
+// reference centre at the viewport centre, page alternation and the click.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "shell/startup.h"
+#include "tests/view/rig.h"
+#include "view/projection.h"
+
+namespace wv {
+namespace {
+
+struct ProjectionCase {
+  const char* name;
+  float yaw, pitch;
+  float x, y, z;     // model point
+  float vx, vy;      // expected view point
+};
+
+class Projection : public ::testing::TestWithParam<ProjectionCase> {};
+
+TEST_P(Projection, StandardViewsPutTheAxesWhereTheDrawingNeedsThem) {
+  const auto& c = GetParam();
+  auto rig = test::make_rig();
+  State& st = rig->app.st;
+  st.yaw = c.yaw;
+  st.pitch = c.pitch;
+  st.model.segment_count = 1;
+  st.model.model_x[1] = c.x;
+  st.model.model_y[1] = c.y;
+  st.model.model_z[1] = c.z;
+  transform_view(rig->app);
+  // PI is 3.14159, so 90 degrees is a hair short of a right angle.
+  EXPECT_NEAR(st.view_x[1], c.vx, 1e-3) << c.name;
+  EXPECT_NEAR(st.view_y[1], c.vy, 1e-3) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, Projection,
+    ::testing::Values(
+        // Front: screen right = +x, up = +y.
+        ProjectionCase{"front x", 0, 0, 10, 0, 0, 10, 0},
+        ProjectionCase{"front y", 0, 0, 0, 10, 0, 0, 10},
+        ProjectionCase{"front z", 0, 0, 0, 0, 10, 0, 0},
+        // Plan: screen up = -z, so the front face is at the bottom.
+        ProjectionCase{"plan z", 0, 90, 0, 0, 10, 0, -10},
+        ProjectionCase{"plan x", 0, 90, 10, 0, 0, 10, 0},
+        // Right side: screen right = -z, the front face on the left.
+        ProjectionCase{"right z", 90, 0, 0, 0, 10, -10, 0},
+        ProjectionCase{"right y", 90, 0, 0, 10, 0, 0, 10}));
+
+TEST(Frame, ReferenceCentreSitsAtTheViewportCentre) {
+  auto rig = test::make_rig();
+  State& st = rig->app.st;
+  st.model.segment_count = 1;
+  st.model.model_x[0] = 40;  // the centre itself as a tiny segment
+  st.model.model_y[0] = 40;
+  st.model.model_z[0] = 20;
+  for (int i = 1; i <= 2; ++i) {
+    st.model.model_x[i] = 40;
+    st.model.model_y[i] = 40;
+    st.model.model_z[i] = 20;
+  }
+  for (float yaw : {0.0f, 45.0f, 130.0f}) {
+    st.yaw = yaw;
+    st.zoom = 2.875f;
+    transform_view(rig->app);
+    draw_frame(rig->app);
+    const int page = index_of(st.shown_page);
+    EXPECT_EQ(rig->sys.gfx.pixel(page, 320, 200), WHITE) << yaw;
+    EXPECT_EQ(rig->sys.gfx.shown_page(), page);
+  }
+}
+
+TEST(Frame, TwoFramesDrawOnDifferentPagesAndClickWithTheZoom) {
+  auto rig = test::make_rig();
+  State& st = rig->app.st;
+  load_default_solid(st);
+  st.shown_page = 0;
+  st.zoom = 2;
+  st.click_on = 1;
+  transform_view(rig->app);
+  draw_frame(rig->app);
+  EXPECT_EQ(st.shown_page, 1);
+  EXPECT_EQ(rig->sys.gfx.shown_page(), 1);
+  EXPECT_EQ(rig->sys.gfx.drawing_page(), 0);
+  draw_frame(rig->app);
+  EXPECT_EQ(st.shown_page, 0);
+  EXPECT_EQ(rig->sys.gfx.shown_page(), 0);
+  ASSERT_EQ(rig->sys.tones().size(), 2u);
+  EXPECT_EQ(rig->sys.tones()[0].frequency, 600);
+  EXPECT_FLOAT_EQ(rig->sys.tones()[0].ticks, 0.2f);
+  EXPECT_EQ(rig->sys.frames(), 2);
+}
+
+TEST(Frame, DrawingModeOverlayMarksTheCursor) {
+  auto rig = test::make_rig();
+  State& st = rig->app.st;
+  st.yaw = 0;
+  st.pitch = 0;
+  st.zoom = 1;
+  st.drawing_mode = 1;
+  st.cursor_phase = 0;
+  transform_view(rig->app);  // centre (0, 0, 0): the cursor at (320, 200)
+  draw_frame(rig->app);
+  const int page = index_of(st.shown_page);
+  EXPECT_EQ(rig->sys.gfx.pixel(page, 320, 200), RED);
+  EXPECT_EQ(rig->sys.gfx.pixel(page, 325, 200), YELLOW);
+}
+
+TEST(FrameDelay, CountBelowOneStillRunsOnePass) {
+  for (float count : {-5.0f, 0.0f, 0.5f, 1.0f}) {
+    auto rig = test::make_rig();
+    busy_wait(rig->app, count);
+    EXPECT_NEAR(rig->backend.now_s(), DELAY_UNIT_S, 1e-9) << count;
+  }
+  auto rig = test::make_rig();
+  busy_wait(rig->app, 4000);
+  EXPECT_NEAR(rig->backend.now_s(), 0.04, 1e-9);
+}
+
+TEST(FrameDelay, CalibrationGivesTheReferencePace) {
+  auto rig = test::make_rig();
+  float count = 0;
+  calibrate_wait(rig->app, count, WAIT_REFERENCE);
+  EXPECT_EQ(count, 4000);
+  calibrate_wait(rig->app, count, 9000);
+  EXPECT_EQ(count, 0);
+}
+
+}  // namespace
+}  // namespace wv
