@@ -54,10 +54,14 @@ void Platform::write_dump(const std::string& name) {
   std::string tones = "[";
   for (std::size_t i = 0; i < tones_.size(); ++i) {
     if (i) tones += ", ";
-    tones += "[" + JsonWriter::format(tones_[i].frequency) + ", " +
-             JsonWriter::format(tones_[i].ticks) + "]";
+    tones += '[';
+    tones += JsonWriter::format(tones_[i].frequency);
+    tones += ", ";
+    tones += JsonWriter::format(tones_[i].ticks);
+    tones += ']';
   }
-  json.raw("tones", tones + "]");
+  tones += ']';
+  json.raw("tones", tones);
   json.number("clock", backend_.now_s());
   write_text_file(dir / (name + ".state.json"), json.text());
 }

@@ -139,21 +139,51 @@ void Graphics::draw_line(float x1, float y1, float x2, float y2, int colour) {
 }
 
 void Graphics::pixel_line(int x0, int y0, int x1, int y1, int colour) {
-  // Bresenham: one pixel per step along the longer axis.
-  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  while (true) {
-    plot(x0, y0, colour);
-    if (x0 == x1 && y0 == y1) break;
+  // The ends are clipped already, to within half a pixel: pull them onto
+  // the viewport, then walk one pixel per step along the longer axis
+  // (Bresenham) without a test per pixel.
+  auto inside = [&](int x, int y) {
+    return x >= view_x1_ && x <= view_x2_ && y >= view_y1_ && y <= view_y2_;
+  };
+  std::uint8_t* page = page_data(draw_page_);
+  const std::uint8_t index = colour_index(colour);
+  if (!inside(x0, y0) || !inside(x1, y1)) {
+    // Rare: an end on the outer half-pixel margin; plot with tests.
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    while (true) {
+      if (inside(x0, y0)) page[y0 * SCREEN_WIDTH + x0] = index;
+      if (x0 == x1 && y0 == y1) break;
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x0 += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y0 += sy;
+      }
+    }
+    return;
+  }
+  const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+  const int step_x = x0 < x1 ? 1 : -1;
+  const int step_y = y0 < y1 ? SCREEN_WIDTH : -SCREEN_WIDTH;
+  std::uint8_t* p = page + y0 * SCREEN_WIDTH + x0;
+  // The same pixels as the symmetric form: err = dx - dy, stepping x when
+  // 2 err >= -dy and y when 2 err <= dx.
+  int err = dx - dy;
+  for (int n = std::max(dx, dy); n >= 0; --n) {
+    *p = index;
     const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
+    if (e2 >= -dy) {
+      err -= dy;
+      p += step_x;
     }
     if (e2 <= dx) {
       err += dx;
-      y0 += sy;
+      p += step_y;
     }
   }
 }

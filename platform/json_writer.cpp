@@ -70,8 +70,13 @@ std::string JsonWriter::triples(const std::vector<float>& xs,
   std::string out = "[";
   for (std::size_t i = 0; i < xs.size(); ++i) {
     if (i) out += ", ";
-    out += "[" + format(xs[i]) + ", " + format(ys[i]) + ", " + format(zs[i]) +
-           "]";
+    out += '[';
+    out += format(xs[i]);
+    out += ", ";
+    out += format(ys[i]);
+    out += ", ";
+    out += format(zs[i]);
+    out += ']';
   }
   return out + "]";
 }
