@@ -16,10 +16,12 @@
 namespace wv {
 namespace {
 
-constexpr int MAX_SCALE = 8;
-// The last stretch of a wait is spun rather than slept: a sleep may wake up
-// a fraction of a millisecond late, and frame delays come in 10 us units.
-constexpr double SPIN_S = 0.001;
+constexpr int MAX_SCALE = 16;
+// The last stretch of a wait is spun rather than slept, because a sleep
+// wakes up late; frame delays come in 10 us units. The stretch follows how
+// late sleeps have been waking up on this host, within these bounds.
+constexpr double MIN_SPIN_S = 0.0001;
+constexpr double MAX_SPIN_S = 0.002;
 // How long an idle main loop gives the processor away at a time. A key
 // press ends the wait at once.
 constexpr int IDLE_WAIT_MS = 10;
@@ -93,6 +95,7 @@ class SdlBackend : public Backend {
   Uint64 start_counter_ = 0;
   double counter_hz_ = 1;
   double refresh_interval_s_ = 1.0 / 60;
+  double sleep_late_s_ = 0.0001;  // how late sleeps wake up, on average
 
   std::vector<KeyEvent> pending_;
   bool quit_ = false;
@@ -204,9 +207,13 @@ void SdlBackend::pass_time(double seconds) {
     double wake = deadline;
     const double due = present_due_in_s();
     if (due >= 0) wake = std::min(wake, now + due);
-    if (wake - now > SPIN_S) {
-      std::this_thread::sleep_for(
-          std::chrono::duration<double>(wake - now - SPIN_S));
+    const double spin_s =
+        std::clamp(2 * sleep_late_s_ + 0.00005, MIN_SPIN_S, MAX_SPIN_S);
+    if (wake - now > spin_s) {
+      const double target = wake - spin_s;
+      std::this_thread::sleep_for(std::chrono::duration<double>(target - now));
+      const double late = std::max(0.0, now_s() - target);
+      sleep_late_s_ += (late - sleep_late_s_) / 16;
     } else {
       while (now_s() < wake) {
       }
