@@ -22,9 +22,10 @@ constexpr int MAX_SCALE = 16;
 // late sleeps have been waking up on this host, within these bounds.
 constexpr double MIN_SPIN_S = 0.0001;
 constexpr double MAX_SPIN_S = 0.002;
+constexpr double PUMP_INTERVAL_S = 0.001;
 // How long an idle main loop gives the processor away at a time. A key
 // press ends the wait at once.
-constexpr int IDLE_WAIT_MS = 10;
+constexpr int IDLE_WAIT_MS = 20;
 // Key presses kept between two polls; the keyboard buffer behind them
 // holds fewer anyway.
 constexpr std::size_t MAX_PENDING_KEYS = 64;
@@ -96,6 +97,7 @@ class SdlBackend : public Backend {
   double counter_hz_ = 1;
   double refresh_interval_s_ = 1.0 / 60;
   double sleep_late_s_ = 0.0001;  // how late sleeps wake up, on average
+  double last_pump_s_ = -1;
 
   std::vector<KeyEvent> pending_;
   bool quit_ = false;
@@ -234,9 +236,18 @@ void SdlBackend::idle() {
 
 // --- events -----------------------------------------------------------------
 
+// Take the host's events. Asking the display server costs a few system
+// calls, and the layer above polls often, so it is asked at most once a
+// millisecond; events already fetched are always taken.
 void SdlBackend::pump() {
+  const double now = now_s();
+  if (now - last_pump_s_ >= PUMP_INTERVAL_S) {
+    SDL_PumpEvents();
+    last_pump_s_ = now;
+  }
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handle(e);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    handle(e);
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
@@ -298,7 +309,7 @@ void SdlBackend::poll_events(std::vector<KeyEvent>& out) {
 }
 
 bool SdlBackend::shift_down() {
-  SDL_PumpEvents();
+  pump();
   return (SDL_GetModState() & KMOD_SHIFT) != 0;
 }
 
