@@ -222,6 +222,15 @@ class LineEntry(WireviewTest):
         self.assertEqual(a['markers'][4], [40, 0, 0])
         self.assertEqual(a['cursor_phase'], 0)
 
+    def test_shift_return_on_the_spot_removes_a_zero_length_segment(self):
+        segs = [(0, 0, 0, 20, 0, 0), (20, 0, 0, 20, 0, 0), (20, 0, 0, 40, 0, 0)]
+        files = {'DOT': model_file((20, 0, 0), segs)}
+        r = self.run_wv(['F8', 'X', 'RET', 'S-RET', 'dump a'], args=['DOT'],
+                        files=files)
+        a = r.state('a')
+        self.assertEqual(segments(a), [segs[0], segs[2]])
+        self.assertEqual(len(a['points']), 5)
+
     def test_bs_cases(self):
         # Every key of the main loop's dispatch draws its frames with a
         # click, so the tones are looked for among the new ones.
