@@ -165,9 +165,11 @@ void Platform::wait_key_or_time(float seconds) {
     double now = backend_.now_s();
     if (limited && now >= deadline) return;
     if (!scripted()) {
-      double slice = 0.005;
-      if (limited) slice = std::min(slice, deadline - now);
-      backend_.pass_time(slice);
+      // Nothing to do but wait: give the processor away.
+      if (limited)
+        backend_.pass_time(std::min(0.02, deadline - now));
+      else
+        backend_.idle();
       continue;
     }
     if (next_step_ >= steps.size()) {
@@ -331,6 +333,8 @@ float Platform::clock_seconds() {
 
 void Platform::frame_delay(float count) {
   double passes = std::max(1.0, std::ceil(static_cast<double>(count)));
+  // Show what was drawn before the delay, not after it.
+  present();
   backend_.pass_time(passes * DELAY_UNIT_S);
   service();
 }

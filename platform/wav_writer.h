@@ -25,7 +25,8 @@ class WavWriter {
 };
 
 // Square-wave samples of a note (16-bit signed, mono) at the sample rate;
-// phase carries over from call to call so consecutive notes join cleanly.
+// phase carries over from call to call so notes that follow one another
+// join cleanly (a note after a silence starts its wave afresh).
 void render_square(const Note& note, int sample_rate, double& phase,
                    std::vector<short>& out);
 
