@@ -171,6 +171,11 @@ void quit_program(App& app) {
   st.click_on = 0;
   app.sys.screen.text_window(1, 25);
   app.sys.clear_screen();
+  // clear_screen empties the hidden page only; the shown page is emptied
+  // too, so the last shrunken frame does not stay on the monitor.
+  Graphics& g = app.sys.gfx;
+  g.set_pages(g.shown_page(), g.shown_page());
+  g.clear_graphics();
   app.sys.exit_program(0);
 }
 

@@ -118,14 +118,9 @@ class Quit(WireviewTest):
         r = self.run_wv(['dump before', 'STOP', 'dump never'])
         self.assert_quit(r, r.state('before'), 2.875)
         self.assertFalse((r.dumpdir / 'never.state.json').exists())
-        # Clearing the graphics clears the hidden page: the shown one keeps
-        # the last, shrunken frame, a dot of the solid at the centre.
+        # The monitor is left empty: no trace of the last shrunken frame.
         page = r.page('final')
-        lit = [(x, y) for y, row in enumerate(page)
-               for x, v in enumerate(row) if v]
-        self.assertTrue(lit)
-        self.assertTrue(all(abs(x - 320) <= 8 and abs(y - 200) <= 8
-                            for x, y in lit))
+        self.assertFalse(any(v for row in page for v in row))
 
     def test_shift_esc_while_idle_quits(self):
         r = self.run_wv(['dump before', 'S-ESC'])
