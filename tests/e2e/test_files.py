@@ -421,6 +421,28 @@ class DiskErrors(WorkdirTest):
                          self.BOX_TOP)
         self.assertEqual(text_at(r.screen('list'), 3, 4, 2), 'M1')
 
+    def test_disk_taken_out_inside_a_screen(self):
+        # The list was read; the disk goes before the file is read, written
+        # or deleted. The model and its name stay as they were.
+        cases = {
+            'load': ['F9', 'RIGHT', 'disk out', 'RET'],
+            'save': ['F10', 'RET', 'disk out', 'UP', 'RET'],
+            'delete': ['S-F10', 'RET', 'disk out', 'Y'],
+        }
+        for name, steps in cases.items():
+            work = self.workdir({'M1': line_model(50), 'M2': line_model(70)})
+            r = self.run_wv(['dump before'] + steps + ['dump box', 'Q',
+                                                       'dump after'],
+                            args=['M1'], workdir=work)
+            self.assertEqual(text_at(r.screen('box'), 14, 21, 40),
+                             self.BOX_TOP, name)
+            after, before = r.state('after'), r.state('before')
+            for item in ('model_name', 'segment_count', 'points', 'zoom'):
+                self.assertEqual(after[item], before[item], (name, item))
+            self.assertEqual(main_screen(r, 'after'),
+                             main_screen(r, 'before'), name)
+            self.assertEqual(user_files(work), ['M1', 'M2'], name)
+
     def test_write_protected_list_goes_back_silently(self):
         r = self.run_wv(['dump before', 'disk protect', 'F9', 'dump after'],
                         files={'M1': line_model(50)})
