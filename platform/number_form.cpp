@@ -6,6 +6,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace wv {
@@ -19,7 +21,7 @@ constexpr int LAST_EXPONENT_SMALL = -3;
 // as value (to_chars gives the shortest round-trip digits, the nearest of
 // them when there are several), trailing zeros dropped, and the decimal
 // exponent: value = d[0].d[1..] x 10^exponent. Value is finite, not zero.
-int shortest_digits(float value, char (&digits)[16], int& exponent) {
+int exact_shortest_digits(float value, char (&digits)[16], int& exponent) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, std::fabs(value),
                                     std::chars_format::scientific);
@@ -39,19 +41,118 @@ int shortest_digits(float value, char (&digits)[16], int& exponent) {
   return count;
 }
 
+// Powers of ten that are exact doubles.
+constexpr double POWERS_OF_TEN[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The whole part of a positive x below 2^63 (floor without a library call).
+double whole_part(double x) {
+  return static_cast<double>(static_cast<std::int64_t>(x));
+}
+
+// x * 10^k with a single rounding, |k| <= 22.
+double scaled(double x, int k) {
+  return k >= 0 ? x * POWERS_OF_TEN[k] : x / POWERS_OF_TEN[-k];
+}
+
+// The same digits as exact_shortest_digits by a quicker way that covers
+// nearly every value the programs meet, or 0 when it cannot be sure (the
+// caller then asks to_chars). The value lies strictly inside the interval
+// between the midpoints to its neighbours; in doubles those bounds are
+// exact. Scaled by 10^(p-1-E) (E the decimal exponent), the integers
+// strictly inside the scaled interval are the p-digit texts that read
+// back as the value. The first p with exactly one such integer gives the
+// shortest text (a shorter text, padded with zeros, would be one of them);
+// when several first appear at p = 8 or 9 the nearest one is taken. The
+// scaling rounds once, so a bound that lands within 1e-6 of an integer is
+// left to to_chars, as are powers of two (their lower neighbour is
+// nearer), subnormal values and very large or small ones.
+int quick_shortest_digits(float magnitude, char (&digits)[16], int& exponent) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int biased = static_cast<int>(bits >> 23);
+  if ((bits & 0x7FFFFF) == 0 || biased == 0) return 0;
+  const double v = magnitude;
+  // Half the float's spacing: 2^(biased - 151), built as a double.
+  const std::uint64_t half_bits =
+      static_cast<std::uint64_t>(biased - 151 + 1023) << 52;
+  double half_ulp = 0;
+  std::memcpy(&half_ulp, &half_bits, sizeof half_ulp);
+  const double lo = v - half_ulp;
+  const double hi = v + half_ulp;
+  // E = floor(log10(v)), from the binary exponent and one comparison.
+  int e10 = ((biased - 127) * 78913) >> 18;
+  if (e10 < -14 || e10 > 21) return 0;
+  if (v >= scaled(1.0, e10 + 1)) ++e10;
+  constexpr double EDGE = 1e-6;
+  for (int p = 7; p <= 9; ++p) {
+    const int k = p - 1 - e10;
+    if (k < -22 || k > 22) return 0;
+    const double low = scaled(lo, k);
+    const double high = scaled(hi, k);
+    const double low_floor = whole_part(low);
+    const double high_floor = whole_part(high);
+    if (low - low_floor < EDGE || low_floor + 1 - low < EDGE ||
+        high - high_floor < EDGE || high_floor + 1 - high < EDGE) {
+      return 0;
+    }
+    const double inside = high_floor - low_floor;  // integers in (low, high)
+    if (inside < 1) continue;
+    double chosen = low_floor + 1;
+    if (inside >= 2) {
+      if (p == 7) return 0;  // a shorter text may exist
+      const double centre = scaled(v, k);
+      const double nearest = whole_part(centre + 0.5);
+      if (std::fabs(centre - whole_part(centre) - 0.5) < EDGE ||
+          nearest <= low_floor || nearest > high_floor) {
+        return 0;
+      }
+      chosen = nearest;
+    }
+    if (chosen >= 4e9) return 0;
+    std::uint32_t c = static_cast<std::uint32_t>(chosen);
+    char text[12];
+    int length = 0;
+    while (c != 0) {
+      text[length++] = static_cast<char>('0' + c % 10);
+      c /= 10;
+    }
+    // The value is c x 10^-k; its first digit stands at 10^(length-1-k).
+    exponent = length - 1 - k;
+    int count = 0;
+    for (int i = length - 1; i >= 0; --i) digits[count++] = text[i];
+    while (count > 1 && digits[count - 1] == '0') --count;
+    return count;
+  }
+  return 0;
+}
+
+int shortest_digits(float value, char (&digits)[16], int& exponent) {
+  const float magnitude = std::fabs(value);
+  const int count = quick_shortest_digits(magnitude, digits, exponent);
+  return count != 0 ? count
+                    : exact_shortest_digits(magnitude, digits, exponent);
+}
+
 }  // namespace
 
-std::string format_number(float value) {
+int format_number_to(float value, char* out) {
   // Not finite values cannot come from the console's arithmetic; they are
   // shown as INF / NAN so that they are recognisable, and the model-file
   // reader does not take them back as numbers.
-  if (std::isnan(value)) return " NAN ";
-  if (std::isinf(value)) return value < 0 ? "-INF " : " INF ";
-  if (value == 0) return " 0 ";  // -0 included
+  const char* fixed = nullptr;
+  if (std::isnan(value)) fixed = " NAN ";
+  if (std::isinf(value)) fixed = value < 0 ? "-INF " : " INF ";
+  if (value == 0) fixed = " 0 ";  // -0 included
+  if (fixed != nullptr) {
+    int k = 0;
+    for (; fixed[k] != '\0'; ++k) out[k] = fixed[k];
+    return k;
+  }
   char digits[16];
   int exponent = 0;
   const int count = shortest_digits(value, digits, exponent);
-  char out[48];
   int k = 0;
   out[k++] = value < 0 ? '-' : ' ';
   if (exponent >= FIRST_EXPONENT_LARGE || exponent <= LAST_EXPONENT_SMALL) {
@@ -81,7 +182,13 @@ std::string format_number(float value) {
     }
   }
   out[k++] = ' ';
-  return std::string(out, static_cast<std::size_t>(k));
+  return k;
+}
+
+std::string format_number(float value) {
+  char out[NUMBER_FORM_MAX];
+  return std::string(out,
+                     static_cast<std::size_t>(format_number_to(value, out)));
 }
 
 }  // namespace wv

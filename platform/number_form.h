@@ -11,4 +11,9 @@ namespace wv {
 // digits wherever that is enough), then one trailing blank.
 std::string format_number(float value);
 
+// The same text written to out (room for NUMBER_FORM_MAX characters, no
+// NUL added); returns its length. For writers of many numbers.
+constexpr int NUMBER_FORM_MAX = 24;
+int format_number_to(float value, char* out);
+
 }  // namespace wv

@@ -114,7 +114,7 @@ std::string spaced_record(const float* values, int count) {
   return line;
 }
 
-void append_at_zone(std::string& line, const std::string& item) {
+void append_at_zone(std::string& line, std::string_view item) {
   // A zone starts every 14 columns; an item that ran into the next zone
   // pushes the following one to the zone after it.
   const std::size_t zone =

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/disk.h"
 #include "platform/number_form.h"
@@ -25,6 +26,6 @@ void write_model_file(Disk& disk, const std::string& name,
 // between them.
 std::string spaced_record(const float* values, int count);
 // Append a number's form at the next 14-column print zone of a line.
-void append_at_zone(std::string& line, const std::string& item);
+void append_at_zone(std::string& line, std::string_view item);
 
 }  // namespace wv

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -89,6 +93,59 @@ TEST(NumberForm, EveryFormReadsBackAsTheSameFloat) {
     const float back = std::strtof(text.c_str(), nullptr);
     EXPECT_EQ(back, value) << text;
   }
+}
+
+// The layout built independently on the shortest digits of to_chars.
+std::string reference_form(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, std::fabs(value),
+                                 std::chars_format::scientific)
+                       .ptr;
+  std::string digits;
+  const char* p = text;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') digits += *p;
+  }
+  const int exponent =
+      std::atoi(std::string(p + 1, static_cast<const char*>(end)).c_str());
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string form = value < 0 ? "-" : " ";
+  if (exponent >= 7 || exponent <= -3) {
+    form += digits.substr(0, 1);
+    if (digits.size() > 1) form += "." + digits.substr(1);
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+',
+                  std::abs(exponent));
+    form += tail;
+  } else if (exponent < 0) {
+    form += "." + std::string(-exponent - 1, '0') + digits;
+  } else {
+    const std::size_t whole = exponent + 1;
+    form += digits.size() <= whole
+                ? digits + std::string(whole - digits.size(), '0')
+                : digits.substr(0, whole) + "." + digits.substr(whole);
+  }
+  return form + " ";
+}
+
+// A stride through every bit pattern of float, both signs, subnormals
+// and powers of two included.
+TEST(NumberForm, DigitsAreTheShortestThatToCharsGives) {
+  int compared = 0;
+  for (std::uint64_t bits = 1; bits < 0xFF800000u; bits += 4099) {
+    if (bits >= 0x7F800000u && bits <= 0x80000000u) continue;
+    float value = 0;
+    const std::uint32_t b = static_cast<std::uint32_t>(bits);
+    std::memcpy(&value, &b, sizeof value);
+    ASSERT_EQ(format_number(value), reference_form(value)) << std::hex << b;
+    ++compared;
+  }
+  for (int e = -149; e <= 127; ++e) {
+    const float power = std::ldexp(1.0f, e);
+    ASSERT_EQ(format_number(power), reference_form(power)) << e;
+    ASSERT_EQ(format_number(-power), reference_form(-power)) << e;
+  }
+  EXPECT_GT(compared, 1000000);
 }
 
 TEST(NumberForm, AtMostSevenDigitsWhenSevenAreEnough) {
