@@ -1,7 +1,8 @@
 // The two passes of the converter. The segments wait in a binary work file
-// (six floats each), which keeps memory constant; the model file is
-// written to a second work file and moved over the destination only when
-// it is complete.
+// (six floats each; a float read back is the float written, so the second
+// pass formats exactly what a text work file would hold), which keeps
+// memory constant; the model file is written to a second work file and
+// moved over the destination only when it is complete.
 #include "dxf2wire/converter.h"
 
 #include <cerrno>
@@ -12,16 +13,14 @@
 
 #include "dxf2wire/dxf_reader.h"
 #include "dxf2wire/line_source.h"
+#include "dxf2wire/output_buffer.h"
+#include "dxf2wire/segment_pipeline.h"
 #include "dxf2wire/work_file.h"
 #include "platform/number_form.h"
 #include "storage/model_file.h"
 
 namespace wv {
 namespace {
-
-constexpr int RECORD_NUMBERS = 6;
-constexpr std::size_t RECORDS_PER_READ = 4096;
-constexpr std::size_t OUTPUT_BUFFER = 1 << 20;
 
 struct CloseFile {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -44,7 +43,7 @@ void print_line(std::FILE* console, const std::string& text) {
 // First pass: the DXF groups in, the segment records out.
 class FirstPass {
  public:
-  FirstPass(const std::string& source, DxfReader& reader, std::FILE* out)
+  FirstPass(const std::string& source, DxfReader& reader, OutputBuffer& out)
       : source_(source), reader_(reader), out_(out) {}
 
   void find_entities();
@@ -63,7 +62,7 @@ class FirstPass {
 
   const std::string& source_;
   DxfReader& reader_;
-  std::FILE* out_;
+  OutputBuffer& out_;
 };
 
 void FirstPass::next_group(const char* missing) {
@@ -114,43 +113,23 @@ void FirstPass::read_line_entity() {
     if (reader_.group_code == 11) take_point(record[1]);
     if (reader_.group_code == 0) break;
   }
-  if (std::fwrite(record, sizeof record, 1, out_) != 1) {
-    throw std::runtime_error("Cannot write the work file: " + system_reason());
-  }
+  out_.append({reinterpret_cast<const char*>(record), sizeof record});
   ++line_count;
 }
 
-// The six numbers' forms at print zones, and the echo line on the console.
-void write_segment(const float* values, std::string& record, std::string& echo,
-                   std::FILE* model, std::FILE* console) {
-  std::string forms[RECORD_NUMBERS];
-  record.clear();
-  for (int i = 0; i < RECORD_NUMBERS; ++i) {
-    forms[i] = format_number(values[i]);
-    append_at_zone(record, forms[i]);
+// Write text to a model or work file, as a runtime_error on failure.
+void write_text(std::FILE* file, const std::string& text,
+                const std::string& name) {
+  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+    throw std::runtime_error("Cannot write " + name + ": " + system_reason());
   }
-  record += "\r\n";
-  std::fwrite(record.data(), 1, record.size(), model);
-  echo = "Line from(";
-  echo += forms[0];
-  echo += ',';
-  echo += forms[1];
-  echo += ',';
-  echo += forms[2];
-  echo += ") to (";
-  echo += forms[3];
-  echo += ',';
-  echo += forms[4];
-  echo += ',';
-  echo += forms[5];
-  echo += ")\n";
-  std::fwrite(echo.data(), 1, echo.size(), console);
 }
 
 }  // namespace
 
 void convert_dxf(const std::string& source, const std::string& dest,
                  const ConvertOptions& options, std::FILE* console) {
+  if (dest.empty()) throw std::runtime_error("dxf2wire: no MOKU file name");
   FilePointer input(std::fopen(source.c_str(), "rb"));
   if (!input) {
     throw std::runtime_error("Cannot open DXF file " + source + ": " +
@@ -158,30 +137,38 @@ void convert_dxf(const std::string& source, const std::string& dest,
   }
   const std::string directory = directory_of(dest);
   WorkFile segments(directory);
-  std::setvbuf(segments.file(), nullptr, _IOFBF, 1 << 16);
   print_line(console, "* Now converting...");
   std::fflush(console);
 
-  LineSource lines(input.get());
-  DxfReader reader(lines, options.any_version);
-  FirstPass pass(source, reader, segments.file());
-  try {
-    pass.find_entities();
-    print_line(console, "* ENTITIES section");
-    std::fflush(console);
-    pass.convert_entities();
-  } catch (const std::runtime_error&) {
-    if (lines.failed()) {
-      errno = lines.read_errno();
-      throw std::runtime_error("Cannot read DXF file " + source + ": " +
+  // First pass. Its buffers go before the second pass takes its own.
+  std::uint64_t line_count = 0;
+  float max_coord = 0;
+  {
+    OutputBuffer segments_out(segments.file());
+    LineSource lines(input.get());
+    DxfReader reader(lines, options.any_version);
+    FirstPass pass(source, reader, segments_out);
+    try {
+      pass.find_entities();
+      print_line(console, "* ENTITIES section");
+      std::fflush(console);
+      pass.convert_entities();
+    } catch (const std::runtime_error&) {
+      if (lines.failed()) {
+        errno = lines.read_errno();
+        throw std::runtime_error("Cannot read DXF file " + source + ": " +
+                                 system_reason());
+      }
+      throw;
+    }
+    if (!segments_out.flush() || !segments.close()) {
+      throw std::runtime_error("Cannot write the work file: " +
                                system_reason());
     }
-    throw;
+    line_count = pass.line_count;
+    max_coord = pass.max_coord;
   }
   input.reset();
-  if (!segments.close()) {
-    throw std::runtime_error("Cannot write the work file: " + system_reason());
-  }
 
   // Second pass.
   print_line(console, "* Converting complete! Please wait...");
@@ -190,44 +177,27 @@ void convert_dxf(const std::string& source, const std::string& dest,
     throw std::runtime_error("Cannot read the work file: " + system_reason());
   }
   WorkFile model(directory);
-  std::setvbuf(model.file(), nullptr, _IOFBF, OUTPUT_BUFFER);
-
+  const std::string model_name = "MOKU file " + dest;
   std::string line;
-  for (float value : {pass.max_coord, pass.max_coord, pass.max_coord}) {
-    append_at_zone(line, format_number(value));
-  }
-  append_at_zone(line, format_number(static_cast<float>(pass.line_count)));
-  line += "\r\n";
-  std::fwrite(line.data(), 1, line.size(), model.file());
+  for (int i = 0; i < 3; ++i) append_at_zone(line, format_number(max_coord));
+  // The count is kept as an integer, which stays exact past 2^24; the
+  // header shows it in the number form like every other number.
+  append_at_zone(line, format_number(static_cast<float>(line_count)));
+  write_text(model.file(), line + "\r\n", model_name);
   std::string label = "max = ";
-  append_at_zone(label, format_number(pass.max_coord));
+  append_at_zone(label, format_number(max_coord));
   print_line(console, label);
-
-  std::unique_ptr<float[]> block(new float[RECORDS_PER_READ * RECORD_NUMBERS]);
-  std::string echo;
-  std::uint64_t left = pass.line_count;
-  while (left > 0) {
-    const std::size_t want = left < RECORDS_PER_READ
-                                 ? static_cast<std::size_t>(left)
-                                 : RECORDS_PER_READ;
-    const std::size_t got = std::fread(
-        block.get(), sizeof(float) * RECORD_NUMBERS, want, segments.file());
-    if (got != want) {
-      throw std::runtime_error("Cannot read the work file: " + system_reason());
-    }
-    for (std::size_t r = 0; r < got; ++r) {
-      write_segment(block.get() + r * RECORD_NUMBERS, line, echo, model.file(),
-                    console);
-    }
-    left -= got;
-  }
-  line = BANNER_TEXT;
-  line += "\r\n";
-  std::fwrite(line.data(), 1, line.size(), model.file());
-  if (!model.close() || !model.publish(dest)) {
-    throw std::runtime_error("Cannot write MOKU file " + dest + ": " +
+  std::fflush(console);
+  if (!write_segments(segments.file(), line_count, model.file(), console)) {
+    throw std::runtime_error("Cannot write " + model_name + ": " +
                              system_reason());
   }
+  write_text(model.file(), std::string(BANNER_TEXT) + "\r\n", model_name);
+  if (!model.close() || !model.publish(dest)) {
+    throw std::runtime_error("Cannot write " + model_name + ": " +
+                             system_reason());
+  }
+  std::fflush(console);
   print_line(console, "* Finish !!!");
 }
 

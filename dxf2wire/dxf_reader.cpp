@@ -6,10 +6,10 @@
 //   everything else                 refused, unless any_version (text)
 #include "dxf2wire/dxf_reader.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
+#include <string>
 
+#include "dxf2wire/decimal_parse.h"
 #include "platform/number_form.h"
 
 namespace wv {
@@ -43,15 +43,21 @@ DxfReader::CodeRead DxfReader::read_code(int& code) {
   if (source_.line_number() == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") {
     line.remove_prefix(3);
   }
-  const std::string_view text = trimmed(line);
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (first != last && *first == '+') ++first;
+  // The usual form, blanks and up to five digits, is read here; anything
+  // else (signs, tabs, trailing blanks) by parse_int.
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (p != end && *p == ' ') ++p;
+  const char* const digits = p;
   int value = 0;
-  const auto result = std::from_chars(first, last, value);
-  if (result.ec != std::errc() || result.ptr != last || first == last ||
-      value < INT16_MIN || value > INT16_MAX) {
-    throw DxfError("Invalid group code line \"" + std::string(text) +
+  while (p != end && static_cast<unsigned char>(*p - '0') <= 9) {
+    value = value * 10 + (*p++ - '0');
+  }
+  if (p != end || p == digits || p - digits > 5) {
+    if (!parse_int(line, value)) value = INT32_MAX;  // refused below
+  }
+  if (value < INT16_MIN || value > INT16_MAX) {
+    throw DxfError("Invalid group code line \"" + std::string(trimmed(line)) +
                    "\" (line " + std::to_string(source_.line_number()) + ")");
   }
   code = value;
@@ -65,15 +71,10 @@ bool DxfReader::read_value(std::string_view& value) {
 bool DxfReader::read_coordinate(float& coordinate) {
   std::string_view line;
   if (!source_.next(line)) return false;
-  const std::string_view text = trimmed(line);
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (first != last && *first == '+') ++first;
   float value = 0;
-  const auto result = std::from_chars(first, last, value);
-  if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value)) {
-    throw DxfError("Invalid coordinate \"" + std::string(text) + "\" (line " +
-                   std::to_string(source_.line_number()) + ")");
+  if (!parse_float(line, value)) {
+    throw DxfError("Invalid coordinate \"" + std::string(trimmed(line)) +
+                   "\" (line " + std::to_string(source_.line_number()) + ")");
   }
   coordinate = value;
   return true;

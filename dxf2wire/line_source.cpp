@@ -1,5 +1,6 @@
-// The line reader of the converter: memchr over a 1 MiB buffer, the tail
-// of a buffer moved to its front before the next read.
+// The slow path of the line reader: refilling the buffer (the tail of the
+// old contents moved to its front), the last line without a line end, and
+// lines longer than the buffer.
 #include "dxf2wire/line_source.h"
 
 #include <cerrno>
@@ -8,7 +9,10 @@
 namespace wv {
 
 LineSource::LineSource(std::FILE* file)
-    : file_(file), buffer_(new char[BUFFER_SIZE]) {}
+    : file_(file),
+      buffer_(new char[BUFFER_SIZE + 1 + sizeof(std::uint64_t)]()) {
+  buffer_[0] = '\n';
+}
 
 bool LineSource::fill() {
   if (at_eof_) return false;
@@ -21,6 +25,7 @@ bool LineSource::fill() {
   const std::size_t got =
       std::fread(buffer_.get() + end_, 1, BUFFER_SIZE - end_, file_);
   end_ += got;
+  buffer_[end_] = '\n';
   if (got == 0) {
     at_eof_ = true;
     if (std::ferror(file_)) {
@@ -32,7 +37,7 @@ bool LineSource::fill() {
   return true;
 }
 
-bool LineSource::next(std::string_view& line) {
+bool LineSource::next_slow(std::string_view& line) {
   for (;;) {
     const char* start = buffer_.get() + begin_;
     const void* found = std::memchr(start, '\n', end_ - begin_);

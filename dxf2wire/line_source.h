@@ -2,7 +2,10 @@
 // whatever the file size, CR LF or LF line ends.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +20,35 @@ class LineSource {
   // The next line without its line end; the view stays valid until the
   // next call. False at the end of the file. A line longer than the buffer
   // is cut to the buffer's length. Read errors set failed().
-  bool next(std::string_view& line);
+  bool next(std::string_view& line) {
+    // A line end always follows the data (a sentinel behind end_), so the
+    // scan needs no bound check; it looks at eight bytes at a time (the
+    // buffer has room behind the sentinel), which suits the short lines
+    // of a DXF file.
+    const char* start = buffer_.get() + begin_;
+    const char* p = start;
+    for (;;) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;
+      const std::uint64_t found =
+          (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+      if (found != 0) {
+        p += std::countr_zero(found) / 8;  // the first line end (little
+        break;                             // endian; bytes behind it vary)
+      }
+      p += sizeof word;
+    }
+    const std::size_t length = static_cast<std::size_t>(p - start);
+    if (begin_ + length < end_ && !skipping_) {
+      begin_ += length + 1;
+      ++line_number_;
+      line = std::string_view(
+          start, length > 0 && p[-1] == '\r' ? length - 1 : length);
+      return true;
+    }
+    return next_slow(line);
+  }
   bool failed() const { return failed_; }
   int read_errno() const { return read_errno_; }
   // Number of the line last returned, from 1.
@@ -25,9 +56,10 @@ class LineSource {
 
  private:
   bool fill();
+  bool next_slow(std::string_view& line);
 
   std::FILE* file_;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> buffer_;  // BUFFER_SIZE + sentinel + one word
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool at_eof_ = false;

@@ -72,8 +72,6 @@ int main(int argc, char** argv) {
         "dxf2wire --help)");
   }
 
-  static char output_buffer[1 << 20];
-  std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
   std::puts(wv::BANNER_TEXT);
   std::string source, dest;
   if (names.empty()) {

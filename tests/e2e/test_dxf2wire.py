@@ -1,6 +1,7 @@
 """dxf2wire end to end: the console dialogue, the model file it writes, the
 DXF readings (2D points, missing groups, later DXF versions) and the
 failures, each run in a scratch directory."""
+import json
 import os
 import shutil
 import subprocess
@@ -11,6 +12,8 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 DXF2WIRE = os.environ.get('DXF2WIRE',
                           str(HERE.parent.parent / 'build' / 'dxf2wire'))
+WIREVIEW = os.environ.get('WIREVIEW',
+                          str(HERE.parent.parent / 'build' / 'wireview'))
 BANNER = 'DXF -> MOKU converter Ver.0.1'
 
 
@@ -186,6 +189,36 @@ class Dxf2WireTest(unittest.TestCase):
         self.assertEqual(self.model_lines()[:2], [
             zones(' 3E+07 ', ' 3E+07 ', ' 3E+07 ', ' 1 '),
             zones(' 1.5 ', '-2.25 ', ' 1E-03 ', ' 3E+07 ', ' .5 ', '-.5 ')])
+
+    def test_a_number_that_fills_its_zone_pushes_the_next_one_on(self):
+        status, out, err = self.convert(drawing(
+            line((-123456789, 0.5, 1e-5), (1, 2, 3))))
+        self.assertEqual(status, 0, err)
+        record = self.model_lines()[1]
+        self.assertEqual(record, zones('-1.2345679E+08 ', ' .5 ', ' 1E-05 ',
+                                       ' 1 ', ' 2 ', ' 3 '))
+        self.assertEqual(record.index(' .5 '), 28)
+        self.assertIn('Line from(-1.2345679E+08 , .5 , 1E-05 ) to ( 1 , 2 ,'
+                      ' 3 )\n', out)
+
+    def test_the_model_file_loads_in_wireview(self):
+        if not Path(WIREVIEW).exists():
+            self.skipTest('no wireview binary')
+        status, _, err = self.convert(drawing(
+            line((0, 0, 0), (5, 10, 0)), CIRCLE,
+            line((-1.5, 120), (0.5, -0.5))))
+        self.assertEqual(status, 0, err)
+        (self.dir / 'script.txt').write_text('wait 1\n')
+        dump = self.dir / 'dump'
+        proc = subprocess.run([WIREVIEW, '--headless', '--script=script.txt',
+                               f'--dump={dump}', 'PART'], cwd=self.dir,
+                              capture_output=True, timeout=120)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        state = json.loads((dump / 'final.state.json').read_text('utf-8'))
+        self.assertEqual(state['segment_count'], 2)
+        self.assertEqual(state['points'], [[120, 120, 120], [0, 0, 0],
+                                           [5, 10, 0], [-1.5, 120, 0],
+                                           [0.5, -0.5, 0]])
 
     R2000 = [(5, '2F'), (330, '1F'), (100, 'AcDbEntity'), (8, '0'),
              (100, 'AcDbLine')]

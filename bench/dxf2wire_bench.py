@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Speed and memory of dxf2wire on a generated drawing of 1,000,000 LINE
+entities (the per-segment echo goes to /dev/null).
+
+    bench/dxf2wire_bench.py [--lines N] [--keep DIR] PATH/TO/dxf2wire
+
+Prints the input size, the wall time of the whole conversion, the
+throughput in MB/s of DXF read (1 MB = 10^6 bytes) and the peak resident
+memory of the converter. Build it without sanitizers for the figures
+(cmake -B build -DCMAKE_BUILD_TYPE=Release). Standard library only.
+"""
+import argparse
+import os
+import random
+import shutil
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+
+def write_drawing(path, count, seed=1):
+    """An R12-style DXF: a header with 2D points, `count` LINEs with
+    coordinates of up to six decimals, CR LF line ends."""
+    rnd = random.Random(seed)
+    with open(path, 'w', newline='\r\n') as out:
+        out.write('  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n'
+                  '  9\n$LIMMIN\n 10\n0.0\n 20\n0.0\n'
+                  '  9\n$LIMMAX\n 10\n420.0\n 20\n297.0\n'
+                  '  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n')
+        chunk = []
+        for i in range(count):
+            v = [f'{rnd.uniform(-500, 500):.6f}' for _ in range(6)]
+            chunk.append(f'  0\nLINE\n  8\nLAYER{i % 8}\n'
+                         f' 10\n{v[0]}\n 20\n{v[1]}\n 30\n{v[2]}\n'
+                         f' 11\n{v[3]}\n 21\n{v[4]}\n 31\n{v[5]}\n')
+            if len(chunk) == 10000:
+                out.write(''.join(chunk))
+                chunk = []
+        out.write(''.join(chunk))
+        out.write('  0\nENDSEC\n  0\nEOF\n')
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('dxf2wire')
+    parser.add_argument('--lines', type=int, default=1_000_000)
+    parser.add_argument('--keep', help='directory for the drawing (reused)')
+    parser.add_argument('--runs', type=int, default=5)
+    args = parser.parse_args()
+
+    work = Path(args.keep or tempfile.mkdtemp(prefix='dxf2wire-bench-'))
+    work.mkdir(parents=True, exist_ok=True)
+    source = work / f'lines{args.lines}.dxf'
+    if not source.exists():
+        print(f'writing {source} ...', file=sys.stderr)
+        write_drawing(source, args.lines)
+    size = source.stat().st_size
+    best = None
+    peak_kib = 0
+    # GNU time reports the converter's own peak memory; without it the
+    # figure from wait4 also counts this Python process (the child shares
+    # its pages until exec), so it is only an upper bound.
+    gnu_time = Path('/usr/bin/time')
+    try:
+        for _ in range(args.runs):
+            command = [args.dxf2wire, str(source), str(work / 'MODEL')]
+            if gnu_time.exists():
+                command = [str(gnu_time), '-f', 'peak %M'] + command
+            null = os.open(os.devnull, os.O_WRONLY)
+            errors = os.open(work / 'stderr.txt',
+                             os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
+            start = time.perf_counter()
+            pid = os.posix_spawn(command[0], command, os.environ,
+                                 file_actions=[(os.POSIX_SPAWN_DUP2, null, 1),
+                                               (os.POSIX_SPAWN_DUP2, errors,
+                                                2)])
+            _, status, usage = os.wait4(pid, 0)
+            elapsed = time.perf_counter() - start
+            os.close(null)
+            os.close(errors)
+            report = (work / 'stderr.txt').read_text()
+            if os.waitstatus_to_exitcode(status) != 0:
+                sys.exit('dxf2wire failed: ' + report)
+            best = elapsed if best is None else min(best, elapsed)
+            peaks = [int(l.split()[1]) for l in report.splitlines()
+                     if l.startswith('peak ')]
+            peak_kib = max(peak_kib, peaks[-1] if peaks else usage.ru_maxrss)
+        model_size = (work / 'MODEL').stat().st_size
+    finally:
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+    print(f'LINE entities      {args.lines}')
+    print(f'DXF size           {size / 1e6:.1f} MB')
+    print(f'model file size    {model_size / 1e6:.1f} MB')
+    print(f'best of {args.runs} runs      {best:.3f} s')
+    print(f'throughput         {size / 1e6 / best:.0f} MB/s')
+    print(f'peak memory        {peak_kib / 1024:.1f} MiB')
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,120 @@
+// The quick path of parse_float: up to 19 significant digits in a 64-bit
+// integer m and a power of ten p with |p| <= 22; when m <= 2^53 both are
+// exact doubles, so m * 10^p (or m / 10^-p) is the correctly rounded
+// double of the text. Rounding that double to float gives the correctly
+// rounded float unless the double lies exactly half-way between two
+// floats; that case, and every other one, goes to std::from_chars.
+#include "dxf2wire/decimal_parse.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace wv {
+namespace {
+
+constexpr double POWERS_OF_TEN[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+unsigned digit_of(char c) { return static_cast<unsigned>(c - '0'); }
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool slow_float(const char* first, const char* last, float& value) {
+  if (first != last && *first == '+') ++first;
+  // Decimal only: from_chars would also take "inf" and "nan".
+  const char* digit = (first != last && *first == '-') ? first + 1 : first;
+  if (digit == last || !(is_digit(*digit) || *digit == '.')) return false;
+  float result = 0;
+  const auto r = std::from_chars(first, last, result);
+  if (r.ec != std::errc() || r.ptr != last || !std::isfinite(result)) {
+    return false;
+  }
+  value = result;
+  return true;
+}
+
+// The float of m x 10^power, or false when the quick path cannot tell.
+bool quick_float(std::uint64_t m, int power, bool negative, float& value) {
+  if (m == 0) {
+    value = negative ? -0.0f : 0.0f;
+    return true;
+  }
+  if (m > (std::uint64_t{1} << 53) || power < -22 || power > 22) return false;
+  double d = static_cast<double>(m);
+  d = power < 0 ? d / POWERS_OF_TEN[-power] : d * POWERS_OF_TEN[power];
+  if (!(d >= std::numeric_limits<float>::min() &&
+        d <= std::numeric_limits<float>::max())) {
+    return false;  // subnormal or out of range: from_chars decides
+  }
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  // The 29 bits a float drops from a double's mantissa: exactly half-way?
+  constexpr std::uint64_t DROPPED = (std::uint64_t{1} << 29) - 1;
+  if ((bits & DROPPED) == (std::uint64_t{1} << 28)) return false;
+  const float f = static_cast<float>(d);
+  value = negative ? -f : f;
+  return true;
+}
+
+}  // namespace
+
+bool parse_float(std::string_view text, float& value) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p != end && is_blank(*p)) ++p;
+  while (end != p && is_blank(end[-1])) --end;
+  const char* const first = p;
+  bool negative = false;
+  if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  // All digits go into m; more than 19 could overflow it, and such texts
+  // are left to from_chars.
+  std::uint64_t m = 0;
+  const char* const whole = p;
+  while (p != end && is_digit(*p)) m = m * 10 + digit_of(*p++);
+  int digits = static_cast<int>(p - whole);
+  int power = 0;
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    while (p != end && is_digit(*p)) m = m * 10 + digit_of(*p++);
+    power = -static_cast<int>(p - fraction);
+    digits -= power;
+  }
+  if (digits == 0) return false;
+  if (p != end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool negative_exponent = false;
+    if (p != end && (*p == '-' || *p == '+')) negative_exponent = *p++ == '-';
+    if (p == end || !is_digit(*p)) return false;
+    int exponent = 0;
+    for (; p != end && is_digit(*p); ++p) {
+      if (exponent < 10000) exponent = exponent * 10 + digit_of(*p);
+    }
+    power += negative_exponent ? -exponent : exponent;
+  }
+  if (p != end) return false;
+  if (digits <= 19 && quick_float(m, power, negative, value)) return true;
+  return slow_float(first, end, value);
+}
+
+bool parse_int(std::string_view text, int& value) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p != end && is_blank(*p)) ++p;
+  while (end != p && is_blank(end[-1])) --end;
+  bool negative = false;
+  if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  if (p == end || end - p > 9) return false;
+  int n = 0;
+  for (; p != end; ++p) {
+    if (!is_digit(*p)) return false;
+    n = n * 10 + digit_of(*p);
+  }
+  value = negative ? -n : n;
+  return true;
+}
+
+}  // namespace wv
