@@ -1,0 +1,77 @@
+// The converter's line reader: every line of a file larger than its
+// buffer comes back whole, CR LF and LF alike, the last line without a
+// line end too, and a line longer than the buffer is cut, not lost in.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dxf2wire/line_source.h"
+
+namespace wv {
+namespace {
+
+std::FILE* file_with(const std::string& content) {
+  std::FILE* f = std::tmpfile();
+  std::fwrite(content.data(), 1, content.size(), f);
+  std::rewind(f);
+  return f;
+}
+
+std::vector<std::string> lines_of(const std::string& content) {
+  std::FILE* f = file_with(content);
+  LineSource source(f);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (source.next(line)) lines.emplace_back(line);
+  std::fclose(f);
+  return lines;
+}
+
+TEST(LineSource, SmallFiles) {
+  EXPECT_EQ(lines_of(""), std::vector<std::string>{});
+  EXPECT_EQ(lines_of("a"), std::vector<std::string>{"a"});
+  EXPECT_EQ(lines_of("  0\r\nLINE\r\n"),
+            (std::vector<std::string>{"  0", "LINE"}));
+  EXPECT_EQ(lines_of("a\n\nb\r\n\r\nc\r"),
+            (std::vector<std::string>{"a", "", "b", "", "c"}));
+}
+
+TEST(LineSource, LinesAcrossBufferBoundaries) {
+  std::mt19937 random(3);
+  std::vector<std::string> expected;
+  std::string content;
+  while (content.size() < 3 * LineSource::BUFFER_SIZE + 12345) {
+    std::string line(random() % 40, 'x');
+    for (char& c : line) c = static_cast<char>('a' + random() % 26);
+    expected.push_back(line);
+    content += line + ((random() & 1) ? "\r\n" : "\n");
+  }
+  EXPECT_EQ(lines_of(content), expected);
+}
+
+TEST(LineSource, OverlongLineIsCutAndTheNextLineFollows) {
+  const std::string huge(LineSource::BUFFER_SIZE + 5000, 'y');
+  const std::vector<std::string> lines = lines_of("a\n" + huge + "\nb\n");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "a");
+  EXPECT_EQ(lines[1], huge.substr(0, LineSource::BUFFER_SIZE));
+  EXPECT_EQ(lines[2], "b");
+}
+
+TEST(LineSource, CountsLines) {
+  std::FILE* f = file_with("1\n2\n3\n");
+  LineSource source(f);
+  std::string_view line;
+  ASSERT_TRUE(source.next(line));
+  ASSERT_TRUE(source.next(line));
+  EXPECT_EQ(source.line_number(), 2);
+  EXPECT_FALSE(source.failed());
+  std::fclose(f);
+}
+
+}  // namespace
+}  // namespace wv
