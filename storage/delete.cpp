@@ -83,13 +83,7 @@ void delete_model_files(App& app) {
   Platform& sys = app.sys;
   do {
     st.list_again = 0;
-    sys.tone(4000, 1);
-    show_file_screen_bar(app);
-    disable_keys(app, 1, 14);
-    sys.screen.text_window(2, 24);
-    sys.screen.clear_text();
-    list_model_files(app);
-    show_file_grid(app);
+    open_file_grid_screen(app);
     show_delete_hint(app);
     pick_from_list(app, ask_and_delete);
   } while (st.list_again == 1);

@@ -112,13 +112,7 @@ void load_model(App& app) {
   State& st = app.st;
   Platform& sys = app.sys;
   if (st.enable_load != 1) return;
-  sys.tone(4000, 1);
-  show_file_screen_bar(app);
-  disable_keys(app, 1, 14);
-  sys.screen.text_window(2, 24);
-  sys.screen.clear_text();
-  list_model_files(app);
-  show_file_grid(app);
+  open_file_grid_screen(app);
   const std::string previous_name = st.model_name;
   pick_from_list(app, choose_model_to_load);
   if (st.list_cancel != 1) {

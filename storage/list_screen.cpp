@@ -2,11 +2,15 @@
 
 #include "shell/print_at.h"
 #include "storage/file_rules.h"
+#include "storage/file_screens.h"
+#include "view/projection.h"
 
 namespace wv {
 namespace {
 
 constexpr int HIGHLIGHT = 13;
+constexpr KeyNumber CURSOR_KEYS[] = {KeyNumber::UP, KeyNumber::LEFT,
+                                     KeyNumber::RIGHT, KeyNumber::DOWN};
 constexpr int PLAIN = 7;
 
 // One cursor-key event while the list is shown. Nothing in here is an
@@ -25,6 +29,28 @@ void list_move_key(App& app, KeyNumber key) {
 void show_file_screen_bar(App& app) {
   print_at(app.sys.screen, 25, 1, 15, std::string(80, ' '));
   print_at(app.sys.screen, 25, 1, 12, " ESC ");
+}
+
+void open_file_grid_screen(App& app) {
+  app.sys.tone(4000, 1);
+  show_file_screen_bar(app);
+  disable_keys(app, 1, 14);
+  app.sys.screen.text_window(2, 24);
+  app.sys.screen.clear_text();
+  list_model_files(app);
+  show_file_grid(app);
+}
+
+void bind_cursor_keys(App& app, void (*move)(App&, KeyNumber)) {
+  for (KeyNumber key : CURSOR_KEYS) {
+    app.sys.set_key_handler(static_cast<int>(key),
+                            [&app, key, move] { move(app, key); });
+    app.sys.key_trap_on(static_cast<int>(key));
+  }
+}
+
+void release_cursor_keys(App& app) {
+  for (KeyNumber key : CURSOR_KEYS) app.sys.key_trap_off(static_cast<int>(key));
 }
 
 int first_empty_entry(const State& st) {
@@ -53,13 +79,7 @@ void draw_list_entry(App& app, int i, int colour) {
 void pick_from_list(App& app, void (*action)(App&)) {
   State& st = app.st;
   Platform& sys = app.sys;
-  const KeyNumber keys[] = {KeyNumber::UP, KeyNumber::LEFT, KeyNumber::RIGHT,
-                            KeyNumber::DOWN};
-  for (KeyNumber key : keys) {
-    sys.set_key_handler(static_cast<int>(key),
-                        [&app, key] { list_move_key(app, key); });
-    sys.key_trap_on(static_cast<int>(key));
-  }
+  bind_cursor_keys(app, list_move_key);
   st.list_sel = 1;
   draw_list_entry(app, 1, HIGHLIGHT);
   st.list_done = 0;
@@ -76,7 +96,7 @@ void pick_from_list(App& app, void (*action)(App&)) {
       action(app);
     }
   }
-  for (KeyNumber key : keys) sys.key_trap_off(static_cast<int>(key));
+  release_cursor_keys(app);
 }
 
 }  // namespace wv

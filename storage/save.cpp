@@ -170,13 +170,7 @@ void compose_and_write(App& app) {
 void enter_model_name(App& app) {
   State& st = app.st;
   Platform& sys = app.sys;
-  const KeyNumber keys[] = {KeyNumber::UP, KeyNumber::LEFT, KeyNumber::RIGHT,
-                            KeyNumber::DOWN};
-  for (KeyNumber key : keys) {
-    sys.set_key_handler(static_cast<int>(key),
-                        [&app, key] { keyboard_move(app, key); });
-    sys.key_trap_on(static_cast<int>(key));
-  }
+  bind_cursor_keys(app, keyboard_move);
   st.list_done = 0;
   st.save_cancelled = 1;
   while (st.list_done != 1) {
@@ -190,7 +184,7 @@ void enter_model_name(App& app) {
       press_key(app, index_of(st.key_sel));
     }
   }
-  for (KeyNumber key : keys) sys.key_trap_off(static_cast<int>(key));
+  release_cursor_keys(app);
 }
 
 void save_model(App& app) {

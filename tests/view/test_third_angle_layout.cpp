@@ -5,32 +5,12 @@
 #include <memory>
 
 #include "shell/startup.h"
+#include "tests/view/rig.h"
 #include "view/third_angle.h"
 #include "view/third_angle_layout.h"
 
 namespace wv {
 namespace {
-
-// The twelve edges of the box 0..a x 0..b x 0..c, centred.
-void load_box(State& st, float a, float b, float c) {
-  const float corners[8][3] = {{0, 0, 0}, {a, 0, 0}, {a, b, 0}, {0, b, 0},
-                               {0, 0, c}, {a, 0, c}, {a, b, c}, {0, b, c}};
-  const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                            {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-  WireModel& m = st.model;
-  m.model_x[0] = a / 2;
-  m.model_y[0] = b / 2;
-  m.model_z[0] = c / 2;
-  for (int k = 0; k < 12; ++k) {
-    for (int end = 0; end < 2; ++end) {
-      const float* p = corners[edges[k][end]];
-      m.model_x[2 * k + 1 + end] = p[0];
-      m.model_y[2 * k + 1 + end] = p[1];
-      m.model_z[2 * k + 1 + end] = p[2];
-    }
-  }
-  m.segment_count = 12;
-}
 
 // Many short segments along x, each from (i * step, 0, 0) to (i * step +
 // step, 0, 0).
@@ -106,7 +86,7 @@ TEST(ThirdAngleLayout, ZoomAndPrescalingFollowTheExtent) {
   };
   for (const auto& c : cases) {
     auto st = std::make_unique<State>();
-    load_box(*st, c.a, c.b, c.c);
+    test::load_box(*st, c.a, c.b, c.c);
     const ThirdAnglePlan plan = plan_third_angle(*st, c.free_bytes);
     SCOPED_TRACE(testing::Message() << c.a << " x " << c.b << " x " << c.c
                                     << ", " << c.free_bytes << " bytes");
@@ -130,7 +110,7 @@ TEST(ThirdAngleLayout, LargestUnscaledLayoutFitsTheMemoryBudget) {
 TEST(ThirdAngleLayout, PrescalingWorksInWholeWindowUnitsAndRestoresExactly) {
   // Given a box of extent 250 with a fractional corner
   auto st = std::make_unique<State>();
-  load_box(*st, 250, 100, 50);
+  test::load_box(*st, 250, 100, 50);
   st->model.model_y[3] = 99.7f;
   const auto before = std::make_unique<State>(*st);
 
