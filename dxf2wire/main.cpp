@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dxf2wire/console_input.h"
+#include "platform/console.h"
 #include "dxf2wire/converter.h"
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "platform/sjis.h"
+
 namespace wv {
 namespace {
 
@@ -81,10 +83,8 @@ void read_model_file(Disk& disk, const std::string& name, WireModel& model) {
   file.close();
 }
 
-void write_model_file(Disk& disk, const std::string& name,
-                      const WireModel& model, const std::string& title) {
-  disk.open_write(name);
-  OpenFile file(disk);
+void write_model_records(Disk& disk, const WireModel& model,
+                         const std::string& title) {
   const int count = usable_count(model.segment_count);
   const float header[HEADER_NUMBERS] = {model.model_x[0], model.model_y[0],
                                         model.model_z[0],
@@ -101,7 +101,15 @@ void write_model_file(Disk& disk, const std::string& name,
     const float zeros[RECORD_NUMBERS] = {0, 0, 0, 0, 0, 0};
     disk.write_line(spaced_record(zeros, RECORD_NUMBERS));
   }
-  disk.write_line(title);
+  // Model files keep their text in Shift-JIS, as the PC-98 wrote it.
+  disk.write_line(utf8_to_sjis(title));
+}
+
+void write_model_file(Disk& disk, const std::string& name,
+                      const WireModel& model, const std::string& title) {
+  disk.open_write(name);
+  OpenFile file(disk);
+  write_model_records(disk, model, title);
   file.close();
 }
 

@@ -22,6 +22,10 @@ void read_model_file(Disk& disk, const std::string& name, WireModel& model);
 // an empty model is written with one record of six zeros.
 void write_model_file(Disk& disk, const std::string& name,
                       const WireModel& model, const std::string& title);
+// The same into the file already open for writing (the save writes into a
+// temporary file first).
+void write_model_records(Disk& disk, const WireModel& model,
+                         const std::string& title);
 // The text of one wireview record: the numbers' forms, one extra blank
 // between them.
 std::string spaced_record(const float* values, int count);

@@ -92,28 +92,6 @@ void press_key(App& app, int k) {
   show_name_field(app);
 }
 
-// The model's records in wireview's spacing, the title last, into the
-// file open for writing, as write_model_file writes them. An empty model
-// gets one record of six zeros.
-void write_model_records(Disk& disk, const WireModel& m,
-                         const std::string& title) {
-  const int n = std::clamp(index_of(m.segment_count), 0, MAX_SEGMENTS);
-  const float header[] = {m.model_x[0], m.model_y[0], m.model_z[0],
-                          static_cast<float>(n)};
-  disk.write_line(spaced_record(header, 4));
-  if (n == 0) {
-    const float zeros[6] = {};
-    disk.write_line(spaced_record(zeros, 6));
-  }
-  for (int k = 1; k <= n; ++k) {
-    const int a = 2 * k - 1, b = 2 * k;
-    const float record[] = {m.model_x[a], m.model_y[a], m.model_z[a],
-                            m.model_x[b], m.model_y[b], m.model_z[b]};
-    disk.write_line(spaced_record(record, 6));
-  }
-  disk.write_line(title);
-}
-
 // Write the model to a temporary file and move it to model_name only if no
 // file of that name exists. False when the name has appeared since the
 // list was read (nothing is written then). On a disk error the temporary

@@ -87,6 +87,16 @@ TEST_F(ScratchDirectory, ThreeSegmentsGiveFiveLines) {
   EXPECT_EQ(content("three"), expected.str());
 }
 
+TEST_F(ScratchDirectory, TitleLineIsWrittenInShiftJis) {
+  WireModel m;
+  Disk disk(dir_.string());
+  write_model_file(disk, "titled", m, "立体 wireview ﾀﾞﾐｰ");
+  const std::string text = content("titled");
+  // 立 = 97 A7, 体 = 91 CC, half-width katakana one byte each.
+  EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1),
+            "\x97\xA7\x91\xCC wireview \xC0\xDE\xD0\xB0\r\n");
+}
+
 TEST_F(ScratchDirectory, EmptyModelIsOneRecordOfZerosAndReadsBackEmpty) {
   WireModel m;
   Disk disk(dir_.string());

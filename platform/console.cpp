@@ -1,6 +1,6 @@
 // input_line on the host console: stdio for the line, isatty to tell a
 // terminal (which echoes the typing itself) from a pipe or a file.
-#include "dxf2wire/console_input.h"
+#include "platform/console.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,5 @@
-// The converter's keyboard line: a prompt, then the whole typed line.
+// The console's keyboard line (dxf2wire): a prompt, then the whole typed
+// line.
 #pragma once
 
 #include <optional>
