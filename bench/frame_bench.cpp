@@ -17,7 +17,8 @@ void set_up(wv::App& app) {
 }
 
 void full_model(wv::State& st) {
-  // 1000 segments on a sphere-like cage of radius 80 around (80, 80, 80).
+  // 1000 long segments on a sphere-like cage of radius 80 around
+  // (80, 80, 80): about 100 000 pixels a frame, a hard case.
   st.model.segment_count = wv::MAX_SEGMENTS;
   for (int k = 1; k <= wv::MAX_SEGMENTS; ++k) {
     float a = 0.037f * k, b = 0.011f * k;
@@ -27,6 +28,27 @@ void full_model(wv::State& st) {
     st.model.model_x[2 * k] = 80 + 80 * std::cos(a + 0.5f);
     st.model.model_y[2 * k] = 80 + 80 * std::sin(a + 0.5f);
     st.model.model_z[2 * k] = 80;
+  }
+  wv::recompute_centre(st);
+}
+
+void full_model_of_arcs(wv::State& st) {
+  // 1000 segments as a student's model has them: 200 quarter circles of
+  // five segments each, radius 10..90 mm, on stacked planes of a 100 mm cube.
+  st.model.segment_count = wv::MAX_SEGMENTS;
+  int point = 1;
+  for (int arc = 0; arc < 200; ++arc) {
+    const float r = 10.0f + 10.0f * static_cast<float>(arc % 9);
+    const float z = static_cast<float>(arc / 2);
+    const float q = 1.5708f * static_cast<float>(arc % 4);
+    for (int i = 0; i < 5; ++i) {
+      for (int end = 0; end < 2; ++end, ++point) {
+        const float a = q + 0.314159f * static_cast<float>(i + end);
+        st.model.model_x[point] = 50 + r * std::cos(a);
+        st.model.model_y[point] = 50 + r * std::sin(a);
+        st.model.model_z[point] = z;
+      }
+    }
   }
   wv::recompute_centre(st);
 }
@@ -59,6 +81,21 @@ void BM_FrameFullModel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameFullModel);
+
+void BM_FrameFullModelOfArcs(benchmark::State& state) {
+  wv::HeadlessBackend backend;
+  wv::Platform platform(backend, {});
+  auto app = std::make_unique<wv::App>(platform);
+  full_model_of_arcs(app->st);
+  set_up(*app);
+  app->st.zoom = 2.3f;
+  for (auto _ : state) {
+    app->st.yaw = app->st.yaw >= 355 ? 0 : app->st.yaw + 5;
+    wv::transform_view(*app);
+    wv::draw_frame(*app);
+  }
+}
+BENCHMARK(BM_FrameFullModelOfArcs);
 
 }  // namespace
 
