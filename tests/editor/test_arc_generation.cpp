@@ -260,14 +260,37 @@ TEST(AddArc, AppendsFiveSegmentsFromAToBAndMovesTheCursorToTheEnd) {
   EXPECT_EQ(rig->sys.frames(), 1);
 }
 
+TEST(AddArc, TheFrameOfTheNewArcShowsNeitherAxesNorCursor) {
+  auto rig = test::make_editor();
+  State& st = rig->st;
+  st.axes_shown = 1;
+  set_up_arc(*rig, {{20, 20, 0}, {60, 60, 0}, 1, 2, 40, 40});
+  add_arc(rig->app, ARC_SEGMENTS);
+  ASSERT_EQ(rig->sys.frames(), 1);
+  const Graphics& g = rig->sys.gfx;
+  bool white = false;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const int c = g.pixel(g.shown_page(), x, y);
+      EXPECT_TRUE(c == 0 || c == 7) << x << "," << y << ": " << c;
+      if (c != 0 && c != 7) return;
+      white = white || c == 7;
+    }
+  EXPECT_TRUE(white);
+  EXPECT_EQ(st.axes_shown, 1);
+}
+
 TEST(AddArc, PointsSharingNoPlaneGiveTheMessageAndNoSegment) {
   auto rig = test::make_editor();
   State& st = rig->st;
   set_up_arc(*rig, {{0, 0, 0}, {20, 20, 20}, 1, 2, 20, 20});
   rig->backend.press(test::char_key(' '));
+  rig->sys.screen.text_color(13);
   add_arc(rig->app, ARC_SEGMENTS);
   EXPECT_EQ(st.model.segment_count, 0);
   EXPECT_EQ(rig->text(2, 2, 18), "どの平面でもない。");
+  // In the colour the text plane was left in.
+  EXPECT_EQ(rig->colour(2, 2), 13);
   EXPECT_EQ(rig->sys.frames(), 0);
   expect_arc_input_ended(st);
   EXPECT_EQ(rig->text(22, 69, 12), " 始点を指定 ");

@@ -115,6 +115,25 @@ TEST(Legend, OtherModesDrawNothingButFlushTheKeyboard) {
   expect_places(*rig, {{17, 1, "                   ", 0}});
 }
 
+// The legend ends on row 18: with a line break after the blanks, none
+// after the arc line, so the text cursor is left where the next print
+// without a locate would go.
+TEST(Legend, WhereTheTextCursorIsLeft) {
+  const struct {
+    int mode;
+    float arc_mode;
+    int row, column;
+  } cases[] = {{0, 0, 19, 1}, {1, 0, 19, 1}, {2, 0, 19, 1}, {2, 1, 18, 78}};
+  for (const auto& c : cases) {
+    auto rig = test::make_editor();
+    rig->st.arc_mode = c.arc_mode;
+    show_drawing_legend(rig->app, c.mode);
+    EXPECT_EQ(rig->sys.screen.cursor_row(), c.row) << c.mode << c.arc_mode;
+    EXPECT_EQ(rig->sys.screen.cursor_column(), c.column)
+        << c.mode << c.arc_mode;
+  }
+}
+
 TEST(Readout, ShowsTheCurrentPointAsWholeNumbers) {
   const struct {
     float phase;
