@@ -11,4 +11,4 @@ if grep -rlE '#include *[<"]SDL' shell view editor storage dxf2wire platform/*.h
   echo "SDL headers outside platform/sdl" >&2
   exit 1
 fi
-LSAN_OPTIONS="suppressions=$(pwd)/tools/lsan.supp:print_suppressions=0" ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+ctest --test-dir build-test --output-on-failure -j"$(nproc)"
