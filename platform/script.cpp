@@ -1,6 +1,7 @@
 #include "platform/script.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -8,6 +9,9 @@
 
 namespace wv {
 namespace {
+
+// The largest frame count an @N step may wait for (an int, with room).
+constexpr double MAX_AT_FRAMES = 1e9;
 
 std::string trim(const std::string& s) {
   std::size_t b = 0, e = s.size();
@@ -83,6 +87,18 @@ bool key_step(const std::string& text, bool shift, ScriptStep& step,
 bool parse_step(const std::string& step_text, ScriptStep& step,
                 std::string& reason) {
   std::string text = trim(step_text);
+  // SHIFT with any key step, CODE n included (the only one with a blank).
+  if (text.size() > 2 && text[0] == 'S' && text[1] == '-') {
+    std::string inner = text.substr(2);
+    if (upper(inner).rfind("CODE ", 0) == 0) {
+      ScriptStep coded;
+      if (!parse_step(inner, coded, reason)) return false;
+      step = coded;
+      for (auto& k : step.keys) k.shift = true;
+      return true;
+    }
+    return key_step(inner, true, step, reason);
+  }
   std::string word = text, rest;
   auto blank = text.find(' ');
   if (blank != std::string::npos) {
@@ -93,7 +109,8 @@ bool parse_step(const std::string& step_text, ScriptStep& step,
   if (blank != std::string::npos) {
     if (keyword == "WAIT") {
       step.kind = ScriptStep::Kind::WAIT;
-      if (!parse_number(rest, step.seconds) || step.seconds < 0) {
+      if (!parse_number(rest, step.seconds) || !std::isfinite(step.seconds) ||
+          step.seconds < 0) {
         reason = "wait needs a number of seconds";
         return false;
       }
@@ -138,17 +155,6 @@ bool parse_step(const std::string& step_text, ScriptStep& step,
     reason = "unknown step";
     return false;
   }
-  if (text.size() > 2 && text[0] == 'S' && text[1] == '-') {
-    std::string inner = text.substr(2);
-    if (inner.size() > 5 && upper(inner.substr(0, 5)) == "CODE ") {
-      ScriptStep coded;
-      if (!parse_step(inner, coded, reason)) return false;
-      step = coded;
-      for (auto& k : step.keys) k.shift = true;
-      return true;
-    }
-    return key_step(inner, true, step, reason);
-  }
   return key_step(text, false, step, reason);
 }
 
@@ -168,8 +174,8 @@ bool parse_script(const std::string& text, Script& script,
       auto blank = t.find(' ');
       double n = 0;
       if (blank == std::string::npos ||
-          !parse_number(t.substr(1, blank - 1), n) || n < 0 ||
-          n != static_cast<int>(n)) {
+          !parse_number(t.substr(1, blank - 1), n) || !(n >= 0) ||
+          n > MAX_AT_FRAMES || n != static_cast<int>(n)) {
         error = "line " + std::to_string(number) + ": " + t +
                 ": @N needs a whole number of frames and a step";
         return false;

@@ -40,9 +40,30 @@ TEST(ScriptParse, StepsOfEveryKind) {
   EXPECT_EQ(s.steps[0].line, 3);
 }
 
+TEST(ScriptParse, ShiftGoesWithEveryKindOfKeyStep) {
+  const struct {
+    const char* step;
+    int trap;
+    int code;
+  } cases[] = {
+      {"S-CODE 65", 0, 65}, {"S-code 215", 0, 215}, {"S-ﾗ", 0, 0xD7},
+      {"S-STOP", 30, 0},    {"S-SPACE", 0, 32},     {"S-x", 0, 'x'},
+  };
+  for (const auto& c : cases) {
+    Script s = parse(std::string(c.step) + "\n");
+    ASSERT_EQ(s.steps.size(), 1u) << c.step;
+    ASSERT_EQ(s.steps[0].keys.size(), 1u) << c.step;
+    EXPECT_EQ(s.steps[0].kind, ScriptStep::Kind::KEY) << c.step;
+    EXPECT_TRUE(s.steps[0].keys[0].shift) << c.step;
+    EXPECT_EQ(s.steps[0].keys[0].trap, c.trap) << c.step;
+    EXPECT_EQ(s.steps[0].keys[0].code, c.code) << c.step;
+  }
+}
+
 TEST(ScriptParse, BadStepNamesItsLine) {
-  const char* bad[] = {"F11", "wait x", "disk sideways", "CODE 300",
-                       "hello", "@x F1", "dump ../up"};
+  const char* bad[] = {"F11",      "wait x",   "disk sideways", "CODE 300",
+                       "hello",    "@x F1",    "dump ../up",    "wait nan",
+                       "wait inf", "@1e20 F1", "S-CODE 300",    "S-wait 1"};
   for (const char* step : bad) {
     Script s;
     std::string error;
