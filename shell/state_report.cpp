@@ -57,6 +57,9 @@ void report_state(const State& st, JsonWriter& j) {
       {"labelled_pitch", st.labelled_pitch},
       {"list_end", st.list_end},
       {"list_sel", st.list_sel},
+      {"list_done", st.list_done},
+      {"list_cancel", st.list_cancel},
+      {"list_again", st.list_again},
       {"key_sel", st.key_sel},
       {"save_cancelled", st.save_cancelled},
   };
