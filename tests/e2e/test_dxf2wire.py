@@ -264,9 +264,14 @@ class Dxf2WireTest(unittest.TestCase):
         (self.dir / 'models').mkdir()
         status, out, err = self.run_tool(['drawings/Part.DXF', 'models/PART'])
         self.assertEqual(status, 0, err)
-        self.assertNotIn('file name', out)
-        self.assertTrue(out.startswith(BANNER + '\n* Now converting...\n'))
-        self.assertTrue(out.endswith('* Finish !!!\n'))
+        self.assertEqual(out.split('\n'), [
+            BANNER,
+            '* Now converting...',
+            '* ENTITIES section',
+            '* Converting complete! Please wait...',
+            'max =          1 ',
+            'Line from( 0 , 0 , 0 ) to ( 1 , 1 , 1 )',
+            '* Finish !!!', ''])
         self.assertEqual(len(self.model_lines('models/PART')), 3)
         self.assertNoWorkFiles()
 

@@ -165,6 +165,8 @@ class LoadList(WorkdirTest):
         self.assertEqual(r.state('after')['model_name'], '')
         self.assertEqual(r.state('after')['segment_count'], 15)
         self.assertEqual(r.screen('moved')[2].strip(), '')
+        # RETURN on the empty end entry sounds like a choice, then ESC.
+        self.assertEqual(r.state('after')['tones'][-2:], [[4000, 1], [500, 1]])
 
     def test_subdirectory_is_not_listed(self):
         r = self.run_wv(['F9', 'dump list', 'ESC'],
@@ -224,6 +226,11 @@ class Save(WorkdirTest):
                           ('k1', 1)):
             self.assertEqual(highlighted_keys(r, dump), [key], dump)
         self.assertEqual(text_at(r.screen('back'), 9, 58, 8).strip(), 'ｱｱ')
+        # The name in colour 13, then blanks in colour 0 over the ｲ taken
+        # back.
+        self.assertEqual([colour_at(r, 'back', 9, c) for c in range(58, 68)],
+                         [13, 13] + [0] * 8)
+        self.assertEqual(r.state('k58')['tones'][-1], [100, 1])
         saved = r.state('saved')
         self.assertEqual(saved['model_name'], 'ｱｱ61')
         self.assertEqual(text_at(r.screen('saved'), 1, 71, 4), 'ｱｱ61')
@@ -258,7 +265,9 @@ class Save(WorkdirTest):
         self.assertIn('ｱ', text_at(r.screen('list'), 14, 1, 14))
         self.assertEqual(text_at(r.screen('refused'), 11, 49, 28),
                          '同じ名前では保存できません！')
+        self.assertEqual(colour_at(r, 'refused', 11, 49), 12)
         self.assertEqual(text_at(r.screen('cleared'), 11, 49, 28).strip(), '')
+        self.assertEqual(colour_at(r, 'cleared', 11, 49), 0)
         self.assertEqual(text_at(r.screen('cleared'), 9, 58, 8).strip(), '')
         self.assertEqual(r.state('after')['model_name'], '')
         self.assertEqual(user_files(work), ['ｱ'])
