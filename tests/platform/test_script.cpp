@@ -113,6 +113,29 @@ TEST(ScriptRun, TimedWaitTakesStepsAtOnceAndAWaitStepEndsIt) {
   EXPECT_EQ(sys.read_key(), 'X');
 }
 
+TEST(ScriptRun, WithNoStepLeftATimedWaitRunsOutAndAWaitForAKeyEndsTheRun) {
+  HeadlessBackend backend;
+  PlatformOptions o;
+  o.has_script = true;
+  o.script = parse("S-X\nwait 0.5\n");
+  Platform sys(backend, o);
+  sys.read_key();
+  EXPECT_EQ(sys.read_key(), 'X');
+  EXPECT_EQ(sys.shift_held(), 1);
+  // The wait step taken inside the timed wait releases SHIFT.
+  sys.wait_key_or_time(2);
+  EXPECT_EQ(sys.shift_held(), 0);
+  EXPECT_DOUBLE_EQ(backend.now_s(), 2.0);
+  sys.wait_key_or_time(3);
+  EXPECT_DOUBLE_EQ(backend.now_s(), 5.0);
+  try {
+    sys.wait_key_or_time(0);
+    FAIL() << "the run did not end";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
+}
+
 TEST(ScriptRun, StepAfterFramesIsReleasedWhileBusy) {
   HeadlessBackend backend;
   PlatformOptions o;
