@@ -87,5 +87,29 @@ class StartScreen(WireviewTest):
         self.assertEqual(st['zoom'], 1)
 
 
+class Restart(WireviewTest):
+    def test_restart_after_an_error_replays_the_tune_and_zooms_in_again(self):
+        # A disk error in f･9 ends in the error handler; a key resumes at the
+        # restart point with the model and the view kept.
+        r = self.run_wv(['dump start', 'disk out', 'F9', 'dump box', 'Q',
+                         'dump after'])
+        start, box, after = r.state('start'), r.state('box'), r.state('after')
+        # The same sounds and frames as at the start: the tune, then the
+        # zoom-in with a click a frame, then the frame at the zoom.
+        self.assertEqual(after['tones'][len(box['tones']):], start['tones'])
+        self.assertEqual(after['frames'] - box['frames'], start['frames'])
+        self.assertEqual(start['frames'] % 2, 0)
+        # The page flag was inverted before the frames, so after as many
+        # frames as at the start it names the other page.
+        self.assertEqual(after['shown_page'], 1 - start['shown_page'])
+        for key in ('yaw', 'pitch', 'zoom', 'points', 'spin_direction'):
+            self.assertEqual(after[key], start[key], key)
+        screen = r.screen('after')
+        for row, column, _, text in LABELS:
+            self.assertEqual(text_at(screen, row, column, 10), text)
+        self.assertEqual(text_at(screen, 25, 30, 23), IDLE_HINT)
+        self.assertEqual(r.status, 0)
+
+
 if __name__ == '__main__':
     unittest.main()

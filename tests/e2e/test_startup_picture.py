@@ -1,12 +1,28 @@
 """The first picture: the default solid after the zoom-in animation, and a
 headless run that never sleeps in real time."""
 import math
+import struct
 import time
 import unittest
 
 from wvtest import WireviewTest
 
 PI = 3.14159
+
+
+def f32(x):
+    return struct.unpack('f', struct.pack('f', x))[0]
+
+
+def zoom_in_scales(zoom):
+    """Scales of the zoom-in frames in single precision: s = 0.1, then
+    s = s x 1.1 and a frame, while zoom - 0.1 >= s."""
+    zoom, s, scales = f32(zoom), f32(0.1), []
+    while True:
+        s = f32(s * f32(1.1))
+        scales.append(s)
+        if not f32(zoom - f32(0.1)) >= s:
+            return scales
 
 
 def project(x, y, z, yaw=45, pitch=35):
@@ -38,6 +54,21 @@ class StartupPicture(WireviewTest):
         # when their number is odd.
         self.assertEqual(s['frames'], len(expected) + 1)
         self.assertEqual(s['shown_page'], s['frames'] % 2)
+
+    def test_zoom_in_goes_on_while_the_scale_equals_zoom_minus_a_tenth(self):
+        # /O1.2126025 gives a zoom 0.1 above the 35th zoom-in scale exactly,
+        # so one more frame follows; a hair less stops at the 35th.
+        for switch, count in (('/O1.2126025', 36), ('/O1.2126024', 35)):
+            with self.subTest(switch=switch):
+                s = self.run_wv([], args=[switch]).state()
+                scales = zoom_in_scales(s['zoom'])
+                self.assertEqual(len(scales), count)
+                self.assertEqual(f32(f32(s['zoom']) - f32(0.1)) == scales[34],
+                                 count == 36)
+                clicks = [t for t in s['tones'] if t[1] == 0.2]
+                self.assertEqual(clicks,
+                                 [[float(round(1200 / z)), 0.2] for z in scales])
+                self.assertEqual(s['frames'], count + 1)
 
     def test_segments_are_white_where_the_rotation_puts_them(self):
         r = self.run_wv([])
