@@ -14,8 +14,8 @@ namespace {
 struct ProjectionCase {
   const char* name;
   float yaw, pitch;
-  float x, y, z;     // model point
-  float vx, vy;      // expected view point
+  float x, y, z;  // model point
+  float vx, vy;   // expected view point
 };
 
 class Projection : public ::testing::TestWithParam<ProjectionCase> {};
@@ -107,6 +107,58 @@ TEST(Frame, DrawingModeOverlayMarksTheCursor) {
   const int page = index_of(st.shown_page);
   EXPECT_EQ(rig->sys.gfx.pixel(page, 320, 200), RED);
   EXPECT_EQ(rig->sys.gfx.pixel(page, 325, 200), YELLOW);
+}
+
+// Front view at zoom 1 around the origin: a window point (x, y) lies at
+// pixel (320 + 0.9375 x, 200 - 0.9 y).
+TEST(Frame, GuidePathAndMarkersFollowTheCursorPhase) {
+  const struct {
+    float phase;
+    float end[3];       // the guide path's last corner: the cursor
+    int anchor_colour;  // inside the dot of marker 4 at pixel (170, 164)
+  } cases[] = {
+      // Choosing a start point: marker 4 is the cursor, marker 5 unused.
+      {0, {-160, 40, 0}, RED},
+      // Start point fixed at marker 4, the cursor is marker 5.
+      {1, {80, 40, 30}, MAGENTA},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.phase);
+    auto rig = test::make_rig();
+    State& st = rig->app.st;
+    st.yaw = 0;
+    st.pitch = 0;
+    st.drawing_mode = 1;
+    st.guides_shown = 1;
+    st.cursor_phase = c.phase;
+    st.marker_x[4] = -160;
+    st.marker_y[4] = 40;
+    st.marker_x[5] = 80;
+    st.marker_y[5] = 40;
+    st.marker_z[5] = 30;
+    transform_view(rig->app);
+    EXPECT_EQ(st.marker_x[6], c.end[0]);
+    EXPECT_EQ(st.marker_y[6], 0);
+    EXPECT_EQ(st.marker_z[6], 0);
+    EXPECT_EQ(st.marker_x[7], c.end[0]);
+    EXPECT_EQ(st.marker_y[7], c.end[1]);
+    EXPECT_EQ(st.marker_z[7], 0);
+    EXPECT_EQ(st.marker_x[8], c.end[0]);
+    EXPECT_EQ(st.marker_y[8], c.end[1]);
+    EXPECT_EQ(st.marker_z[8], c.end[2]);
+
+    draw_frame(rig->app);
+    const Graphics& g = rig->sys.gfx;
+    const int page = index_of(st.shown_page);
+    const int end_x = c.phase == 0 ? 170 : 395;
+    // Along x from the origin in cyan, then up in red.
+    EXPECT_EQ(g.pixel(page, (320 + end_x) / 2, 200), CYAN);
+    EXPECT_EQ(g.pixel(page, end_x, 182), RED);
+    // The dots are filled, the line between them drawn over them.
+    EXPECT_EQ(g.pixel(page, 170, 162), c.anchor_colour);
+    EXPECT_EQ(g.pixel(page, 395, 162), c.phase == 0 ? BLACK : RED);
+    EXPECT_EQ(g.pixel(page, 282, 164), c.phase == 0 ? BLACK : YELLOW);
+  }
 }
 
 TEST(FrameDelay, CountBelowOneStillRunsOnePass) {
