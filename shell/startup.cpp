@@ -75,6 +75,8 @@ void restart(App& app) {
   st.shown_page = st.shown_page == 1 ? 0 : 1;
   const int page = index_of(st.shown_page);
   sys.gfx.set_pages(page, 1 - page);
+  // The viewport is set on the new drawing page as well, which also clears
+  // it: after a restart neither page keeps a picture of the abandoned screen.
   sys.gfx.set_viewport(20, 20, 620, 380);
   setup_screen(app);
   sys.set_title(st.model_name);
