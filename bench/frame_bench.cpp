@@ -11,10 +11,7 @@
 
 namespace {
 
-void set_up(wv::App& app) {
-  app.sys.gfx.set_viewport(20, 20, 620, 380);
-  app.st.zoom = 2.875f;
-}
+void set_up(wv::App& app) { app.sys.gfx.set_viewport(20, 20, 620, 380); }
 
 void full_model(wv::State& st) {
   // 1000 long segments on a sphere-like cage of radius 80 around
@@ -53,47 +50,34 @@ void full_model_of_arcs(wv::State& st) {
   wv::recompute_centre(st);
 }
 
-void BM_FrameDefaultSolid(benchmark::State& state) {
+// Frames of a spin: one 5-degree step, transform_view and draw_frame.
+void spin_frames(benchmark::State& state, void (*load)(wv::State&),
+                 float zoom) {
   wv::HeadlessBackend backend;
   wv::Platform platform(backend, {});
   auto app = std::make_unique<wv::App>(platform);
-  wv::load_default_solid(app->st);
+  load(app->st);
   set_up(*app);
+  app->st.zoom = zoom;
   for (auto _ : state) {
     app->st.yaw = app->st.yaw >= 355 ? 0 : app->st.yaw + 5;
     wv::transform_view(*app);
     wv::draw_frame(*app);
   }
+}
+
+void BM_FrameDefaultSolid(benchmark::State& state) {
+  spin_frames(state, wv::load_default_solid, 2.875f);
 }
 BENCHMARK(BM_FrameDefaultSolid);
 
 void BM_FrameFullModel(benchmark::State& state) {
-  wv::HeadlessBackend backend;
-  wv::Platform platform(backend, {});
-  auto app = std::make_unique<wv::App>(platform);
-  full_model(app->st);
-  set_up(*app);
-  app->st.zoom = 1.4f;
-  for (auto _ : state) {
-    app->st.yaw = app->st.yaw >= 355 ? 0 : app->st.yaw + 5;
-    wv::transform_view(*app);
-    wv::draw_frame(*app);
-  }
+  spin_frames(state, full_model, 1.4f);
 }
 BENCHMARK(BM_FrameFullModel);
 
 void BM_FrameFullModelOfArcs(benchmark::State& state) {
-  wv::HeadlessBackend backend;
-  wv::Platform platform(backend, {});
-  auto app = std::make_unique<wv::App>(platform);
-  full_model_of_arcs(app->st);
-  set_up(*app);
-  app->st.zoom = 2.3f;
-  for (auto _ : state) {
-    app->st.yaw = app->st.yaw >= 355 ? 0 : app->st.yaw + 5;
-    wv::transform_view(*app);
-    wv::draw_frame(*app);
-  }
+  spin_frames(state, full_model_of_arcs, 2.3f);
 }
 BENCHMARK(BM_FrameFullModelOfArcs);
 
