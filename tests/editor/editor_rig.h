@@ -3,6 +3,8 @@
 // the cursor and the model where a case needs them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -14,6 +16,17 @@
 #include "tests/platform/fake_backend.h"
 
 namespace wv::test {
+
+// Arc mode off and the whole arc input cleared.
+inline void expect_arc_input_ended(const State& st) {
+  EXPECT_EQ(st.arc_mode, 0);
+  EXPECT_EQ(st.arc_stage, 0);
+  EXPECT_EQ(st.first_axis, 0);
+  EXPECT_EQ(st.second_axis, 0);
+  EXPECT_EQ(st.locked_axis, 0);
+  EXPECT_EQ(st.first_leg, 0);
+  EXPECT_EQ(st.second_leg, 0);
+}
 
 struct EditorRig {
   FakeBackend backend;

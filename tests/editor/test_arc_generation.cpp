@@ -221,16 +221,6 @@ void set_up_arc(test::EditorRig& rig, const ArcCase& c) {
   st.second_leg = c.second_leg;
 }
 
-void expect_arc_input_ended(const State& st) {
-  EXPECT_EQ(st.arc_mode, 0);
-  EXPECT_EQ(st.arc_stage, 0);
-  EXPECT_EQ(st.first_axis, 0);
-  EXPECT_EQ(st.second_axis, 0);
-  EXPECT_EQ(st.locked_axis, 0);
-  EXPECT_EQ(st.first_leg, 0);
-  EXPECT_EQ(st.second_leg, 0);
-}
-
 TEST(AddArc, AppendsFiveSegmentsFromAToBAndMovesTheCursorToTheEnd) {
   auto rig = test::make_editor();
   State& st = rig->st;
@@ -254,7 +244,7 @@ TEST(AddArc, AppendsFiveSegmentsFromAToBAndMovesTheCursorToTheEnd) {
   EXPECT_EQ(anchor_point(st), (Point3{0, 0, 40}));
   // The centre covers the new points: maxima 100, 0, 40.
   EXPECT_EQ(model_point(st.model, 0), (Point3{50, 0, 20}));
-  expect_arc_input_ended(st);
+  test::expect_arc_input_ended(st);
   EXPECT_EQ(rig->text(22, 69, 12), " 始点を指定 ");
   // One frame, drawn without the axes and the cursor.
   EXPECT_EQ(rig->sys.frames(), 1);
@@ -292,7 +282,7 @@ TEST(AddArc, PointsSharingNoPlaneGiveTheMessageAndNoSegment) {
   // In the colour the text plane was left in.
   EXPECT_EQ(rig->colour(2, 2), 13);
   EXPECT_EQ(rig->sys.frames(), 0);
-  expect_arc_input_ended(st);
+  test::expect_arc_input_ended(st);
   EXPECT_EQ(rig->text(22, 69, 12), " 始点を指定 ");
 }
 
@@ -301,7 +291,7 @@ TEST(AddArc, EqualEndsAddNothing) {
   set_up_arc(*rig, {{20, 20, 0}, {20, 20, 0}, 1, 2, 20, 20});
   add_arc(rig->app, ARC_SEGMENTS);
   EXPECT_EQ(rig->st.model.segment_count, 0);
-  expect_arc_input_ended(rig->st);
+  test::expect_arc_input_ended(rig->st);
 }
 
 TEST(AddArc, AnArcThatDoesNotFitIsRefusedAsAWhole) {
@@ -327,7 +317,7 @@ TEST(AddArc, AnArcThatDoesNotFitIsRefusedAsAWhole) {
                 (Point3{1, 0, static_cast<float>(c.stored - 1)}));
     }
     EXPECT_EQ(anchor_point(st), (Point3{60, 60, 0}));
-    expect_arc_input_ended(st);
+    test::expect_arc_input_ended(st);
   }
 }
 

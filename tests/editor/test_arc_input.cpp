@@ -22,12 +22,7 @@ void expect_invariants(const State& st) {
   const Point3 a = anchor_point(st), e = end_point(st);
   const int j = index_of(st.first_axis), s = index_of(st.second_axis);
   if (st.arc_mode == 0) {
-    EXPECT_EQ(st.arc_stage, 0);
-    EXPECT_EQ(st.first_axis, 0);
-    EXPECT_EQ(st.second_axis, 0);
-    EXPECT_EQ(st.locked_axis, 0);
-    EXPECT_EQ(st.first_leg, 0);
-    EXPECT_EQ(st.second_leg, 0);
+    test::expect_arc_input_ended(st);
     return;
   }
   EXPECT_EQ(st.cursor_phase, 1);
