@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "dxf2wire/converter.h"
+#include "platform/console.h"
 
 namespace {
 

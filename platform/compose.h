@@ -28,8 +28,7 @@ struct RgbImage {
 // A text cell in colour 0 shows the graphics under it; 1..7 draw the glyph
 // in that colour over the graphics; 8..15 fill the cell with the colour and
 // draw the glyph black. Glyphs come from the Shinonome 16-dot fonts.
-void compose_screen(const Graphics& gfx, const TextScreen& text,
-                    RgbImage& out);
+void compose_screen(const Graphics& gfx, const TextScreen& text, RgbImage& out);
 // The shown page alone.
 void compose_page(const Graphics& gfx, RgbImage& out);
 

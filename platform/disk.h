@@ -13,7 +13,7 @@ namespace wv {
 
 // One entry of a directory search.
 struct DirEntry {
-  std::string name;  // as the host stores it (UTF-8)
+  std::string name;            // as the host stores it (UTF-8)
   std::uint8_t attribute = 0;  // 0x10 directory, 0x20 archive (normal file)
 };
 

@@ -243,9 +243,9 @@ void Platform::play_tune(const std::string& tune) {
   std::size_t i = 0;
   auto peek = [&]() -> char {
     while (i < tune.size() && tune[i] == ' ') ++i;
-    return i < tune.size()
-               ? static_cast<char>(std::toupper(static_cast<unsigned char>(tune[i])))
-               : '\0';
+    return i < tune.size() ? static_cast<char>(std::toupper(
+                                 static_cast<unsigned char>(tune[i])))
+                           : '\0';
   };
   auto number = [&](float fallback) {
     peek();
@@ -326,7 +326,8 @@ float Platform::clock_seconds() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    since_midnight = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+    since_midnight =
+        local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
   }
   return static_cast<float>(std::floor(std::fmod(since_midnight, 86400.0)));
 }

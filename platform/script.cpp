@@ -22,7 +22,8 @@ std::string trim(const std::string& s) {
 }
 
 std::string upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (auto& c : s)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
@@ -41,11 +42,11 @@ bool named_key(const std::string& name, KeyEvent& key) {
     int code;
   };
   static const Named NAMES[] = {
-      {"F1", 1, 0},     {"F2", 2, 0},     {"F3", 3, 0},      {"F4", 4, 0},
-      {"F5", 5, 0},     {"F6", 6, 0},     {"F7", 7, 0},      {"F8", 8, 0},
-      {"F9", 9, 0},     {"F10", 10, 0},   {"UP", 11, 0},     {"LEFT", 12, 0},
-      {"RIGHT", 13, 0}, {"DOWN", 14, 0},  {"STOP", 30, 0},   {"RET", 0, 13},
-      {"BS", 0, 8},     {"ESC", 0, 27},   {"SPACE", 0, 32},
+      {"F1", 1, 0},     {"F2", 2, 0},    {"F3", 3, 0},     {"F4", 4, 0},
+      {"F5", 5, 0},     {"F6", 6, 0},    {"F7", 7, 0},     {"F8", 8, 0},
+      {"F9", 9, 0},     {"F10", 10, 0},  {"UP", 11, 0},    {"LEFT", 12, 0},
+      {"RIGHT", 13, 0}, {"DOWN", 14, 0}, {"STOP", 30, 0},  {"RET", 0, 13},
+      {"BS", 0, 8},     {"ESC", 0, 27},  {"SPACE", 0, 32},
   };
   for (const auto& n : NAMES) {
     if (name == n.name) {
@@ -68,9 +69,9 @@ bool key_step(const std::string& text, bool shift, ScriptStep& step,
   }
   // One character: its Shift-JIS code (one or two bytes).
   std::string sjis = utf8_to_sjis(text);
-  bool one_char = (sjis.size() == 1) ||
-                  (sjis.size() == 2 &&
-                   is_sjis_lead(static_cast<std::uint8_t>(sjis[0])));
+  bool one_char =
+      (sjis.size() == 1) ||
+      (sjis.size() == 2 && is_sjis_lead(static_cast<std::uint8_t>(sjis[0])));
   if (!one_char || (sjis == "?" && text != "?")) {
     reason = "not a key or a single character";
     return false;
@@ -158,8 +159,7 @@ bool parse_step(const std::string& step_text, ScriptStep& step,
   return key_step(text, false, step, reason);
 }
 
-bool parse_script(const std::string& text, Script& script,
-                  std::string& error) {
+bool parse_script(const std::string& text, Script& script, std::string& error) {
   std::istringstream in(text);
   std::string line;
   int number = 0;

@@ -12,11 +12,14 @@ namespace wv {
 struct ScriptStep {
   enum class Kind { KEY, WAIT, DUMP, DISK };
   Kind kind = Kind::KEY;
-  std::vector<KeyEvent> keys;  // KEY: the presses (a double-byte character gives two)
-  double seconds = 0;          // WAIT
-  std::string text;            // DUMP: the name; DISK: out, in, protect, unprotect, full, free
-  int at_frames = -1;          // @N: release after N frames since the last release; -1 none
-  int line = 0;                // line number in the file, for messages
+  std::vector<KeyEvent>
+      keys;            // KEY: the presses (a double-byte character gives two)
+  double seconds = 0;  // WAIT
+  std::string
+      text;  // DUMP: the name; DISK: out, in, protect, unprotect, full, free
+  int at_frames =
+      -1;        // @N: release after N frames since the last release; -1 none
+  int line = 0;  // line number in the file, for messages
 };
 
 struct Script {

@@ -34,7 +34,7 @@ constexpr int MAX_TRAP = 30;
 // One key press as the host delivers it: either a trapped key (trap != 0)
 // or a character code for the keyboard buffer (Shift-JIS single byte).
 struct KeyEvent {
-  int trap = 0;       // 1..14 or 30; 0 for a character key
+  int trap = 0;           // 1..14 or 30; 0 for a character key
   std::uint8_t code = 0;  // character code when trap == 0
   bool shift = false;     // SHIFT held with this press
 };

@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
     std::stringstream text;
     text << in.rdbuf();
     if (!wv::parse_script(text.str(), options.script, error)) {
-      std::fprintf(stderr, "wireview: script %s %s\n",
-                   host.script_path.c_str(), error.c_str());
+      std::fprintf(stderr, "wireview: script %s %s\n", host.script_path.c_str(),
+                   error.c_str());
       return 2;
     }
     options.has_script = true;

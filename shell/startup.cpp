@@ -13,27 +13,35 @@ namespace {
 
 const char* const TITLE_TEXT =
     "ワイヤーフレーム立体モデラー  wireview  Version 2.1A";
-const char* const STARTUP_TUNE =
-    "T140 o3 mb E8C8E8G8 F+8D8F+8A8 G4D4 ml <G4";
+const char* const STARTUP_TUNE = "T140 o3 mb E8C8E8G8 F+8D8F+8A8 G4D4 ml <G4";
 
 // The built-in solid in the record layout of a model file: an 80 x 80 x 40
 // block on the XY plane with one vertical edge cut off.
+// clang-format off
 const float DEFAULT_SOLID[] = {
-    40, 40, 20, 15,                            //
-    0,  80, 40, 40, 80, 40, 40, 80, 40, 80, 40, 40,  //
-    80, 40, 40, 80, 0,  40, 80, 0,  40, 0,  0,  40,  //
-    0,  0,  40, 0,  80, 40, 0,  80, 0,  40, 80, 0,   //
-    40, 80, 0,  80, 40, 0,  80, 40, 0,  80, 0,  0,   //
-    80, 0,  0,  0,  0,  0,  0,  0,  0,  0,  80, 0,   //
-    0,  80, 40, 0,  80, 0,  40, 80, 40, 40, 80, 0,   //
-    80, 40, 40, 80, 40, 0,  80, 0,  40, 80, 0,  0,   //
+    40, 40, 20, 15,
+    0,  80, 40, 40, 80, 40,
+    40, 80, 40, 80, 40, 40,
+    80, 40, 40, 80, 0,  40,
+    80, 0,  40, 0,  0,  40,
+    0,  0,  40, 0,  80, 40,
+    0,  80, 0,  40, 80, 0,
+    40, 80, 0,  80, 40, 0,
+    80, 40, 0,  80, 0,  0,
+    80, 0,  0,  0,  0,  0,
+    0,  0,  0,  0,  80, 0,
+    0,  80, 40, 0,  80, 0,
+    40, 80, 40, 40, 80, 0,
+    80, 40, 40, 80, 40, 0,
+    80, 0,  40, 80, 0,  0,
     0,  0,  40, 0,  0,  0,
 };
+// clang-format on
 
 void axis_maxima(const State& st, float& ex, float& ey, float& ez) {
   ex = ey = ez = 0;
-  const int last = 2 * std::clamp(index_of(st.model.segment_count), 0,
-                                  MAX_SEGMENTS);
+  const int last =
+      2 * std::clamp(index_of(st.model.segment_count), 0, MAX_SEGMENTS);
   for (int i = 1; i <= last; ++i) {
     if (st.model.model_x[i] > ex) ex = st.model.model_x[i];
     if (st.model.model_y[i] > ey) ey = st.model.model_y[i];
@@ -58,7 +66,8 @@ void look_up_model_file(App& app) {
       app.sys.disk.abandon_file();
       st.model = WireModel{};
     }
-    app.sys.screen.text_print_line(" " + word + " というファイルはありません。");
+    app.sys.screen.text_print_line(" " + word +
+                                   " というファイルはありません。");
     app.sys.screen.text_print_line(" デフォルトの立体データを表示します。");
     app.sys.wait_key_or_time(5);
   }

@@ -70,8 +70,7 @@ struct State {
   float enable_zoom_in = 1, enable_zoom_out = 1, enable_front = 1,
         enable_plan = 1, enable_right = 1, enable_iso = 1,
         enable_third_angle = 1, enable_drawing = 1, enable_load = 1,
-        enable_save = 1, enable_delete = 1, enable_guides = 1,
-        arcs_enabled = 1;
+        enable_save = 1, enable_delete = 1, enable_guides = 1, arcs_enabled = 1;
 
   // Main loop.
   std::string key_text;
@@ -93,6 +92,8 @@ struct App {
 };
 
 // A float used as a table index: rounded to the nearest integer.
-inline int index_of(float v) { return static_cast<int>(v < 0 ? v - 0.5f : v + 0.5f); }
+inline int index_of(float v) {
+  return static_cast<int>(v < 0 ? v - 0.5f : v + 0.5f);
+}
 
 }  // namespace wv

@@ -31,8 +31,8 @@ void transform_view(App& app) {
   const int last = point_limit(st);
   const WireModel& m = st.model;
   for (int i = 0; i <= last; ++i)
-    rotate(m.model_x[i], m.model_y[i], m.model_z[i], st.view_x[i],
-           st.view_y[i], st.view_z[i]);
+    rotate(m.model_x[i], m.model_y[i], m.model_z[i], st.view_x[i], st.view_y[i],
+           st.view_z[i]);
 
   // Guide corners: from the origin along x, then y, then z to the cursor.
   const int k = st.cursor_phase == 0 ? 4 : 5;
