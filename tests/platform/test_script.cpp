@@ -74,12 +74,22 @@ TEST(ScriptParse, BadStepNamesItsLine) {
   }
 }
 
-TEST(ScriptRun, KeysAreReleasedAtTheSecondEmptyPoll) {
+// A headless service layer fed by a script.
+struct Scripted {
   HeadlessBackend backend;
-  PlatformOptions o;
-  o.has_script = true;
-  o.script = parse("X\nY\n");
-  Platform sys(backend, o);
+  Platform sys;
+  explicit Scripted(const std::string& text) : sys(backend, options(text)) {}
+  static PlatformOptions options(const std::string& text) {
+    PlatformOptions o;
+    o.has_script = true;
+    o.script = parse(text);
+    return o;
+  }
+};
+
+TEST(ScriptRun, KeysAreReleasedAtTheSecondEmptyPoll) {
+  Scripted run("X\nY\n");
+  Platform& sys = run.sys;
   EXPECT_EQ(sys.read_key(), -1);
   EXPECT_EQ(sys.read_key(), 'X');
   EXPECT_EQ(sys.read_key(), -1);
@@ -89,22 +99,18 @@ TEST(ScriptRun, KeysAreReleasedAtTheSecondEmptyPoll) {
 }
 
 TEST(ScriptRun, WaitStepsAdvanceTheVirtualClockWithoutSleeping) {
-  HeadlessBackend backend;
-  PlatformOptions o;
-  o.has_script = true;
-  o.script = parse("wait 5\nwait 2.5\nX\n");
-  Platform sys(backend, o);
+  Scripted run("wait 5\nwait 2.5\nX\n");
+  HeadlessBackend& backend = run.backend;
+  Platform& sys = run.sys;
   sys.read_key();
   EXPECT_EQ(sys.read_key(), 'X');
   EXPECT_DOUBLE_EQ(backend.now_s(), 7.5);
 }
 
 TEST(ScriptRun, TimedWaitTakesStepsAtOnceAndAWaitStepEndsIt) {
-  HeadlessBackend backend;
-  PlatformOptions o;
-  o.has_script = true;
-  o.script = parse("wait 0.25\nwait 3\nX\n");
-  Platform sys(backend, o);
+  Scripted run("wait 0.25\nwait 3\nX\n");
+  HeadlessBackend& backend = run.backend;
+  Platform& sys = run.sys;
   sys.wait_key_or_time(1);
   // 0.25 s passed, then the 3-second step outlasted the rest of the wait.
   EXPECT_DOUBLE_EQ(backend.now_s(), 1.0);
@@ -114,11 +120,9 @@ TEST(ScriptRun, TimedWaitTakesStepsAtOnceAndAWaitStepEndsIt) {
 }
 
 TEST(ScriptRun, WithNoStepLeftATimedWaitRunsOutAndAWaitForAKeyEndsTheRun) {
-  HeadlessBackend backend;
-  PlatformOptions o;
-  o.has_script = true;
-  o.script = parse("S-X\nwait 0.5\n");
-  Platform sys(backend, o);
+  Scripted run("S-X\nwait 0.5\n");
+  HeadlessBackend& backend = run.backend;
+  Platform& sys = run.sys;
   sys.read_key();
   EXPECT_EQ(sys.read_key(), 'X');
   EXPECT_EQ(sys.shift_held(), 1);
@@ -137,11 +141,8 @@ TEST(ScriptRun, WithNoStepLeftATimedWaitRunsOutAndAWaitForAKeyEndsTheRun) {
 }
 
 TEST(ScriptRun, StepAfterFramesIsReleasedWhileBusy) {
-  HeadlessBackend backend;
-  PlatformOptions o;
-  o.has_script = true;
-  o.script = parse("@2 STOP\n");
-  Platform sys(backend, o);
+  Scripted run("@2 STOP\n");
+  Platform& sys = run.sys;
   int stops = 0;
   sys.set_key_handler(30, [&] { ++stops; });
   sys.key_trap_on(30);
@@ -152,11 +153,8 @@ TEST(ScriptRun, StepAfterFramesIsReleasedWhileBusy) {
 }
 
 TEST(ScriptRun, ShiftStaysHeldUntilTheNextStep) {
-  HeadlessBackend backend;
-  PlatformOptions o;
-  o.has_script = true;
-  o.script = parse("S-X\nY\n");
-  Platform sys(backend, o);
+  Scripted run("S-X\nY\n");
+  Platform& sys = run.sys;
   sys.read_key();
   EXPECT_EQ(sys.read_key(), 'X');
   EXPECT_EQ(sys.shift_held(), 1);
@@ -166,11 +164,8 @@ TEST(ScriptRun, ShiftStaysHeldUntilTheNextStep) {
 }
 
 TEST(ScriptRun, DiskStepsSetTheFaults) {
-  HeadlessBackend backend;
-  PlatformOptions o;
-  o.has_script = true;
-  o.script = parse("disk out\nX\n");
-  Platform sys(backend, o);
+  Scripted run("disk out\nX\n");
+  Platform& sys = run.sys;
   sys.read_key();
   EXPECT_EQ(sys.read_key(), 'X');
   EXPECT_THROW(sys.disk.open_read("anything"), RunError);
