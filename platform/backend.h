@@ -1,6 +1,7 @@
 // What a backend supplies below the service layer: host events, time,
 // presenting the composed screen and sounding notes. Two backends exist:
-// the SDL window (platform/sdl) and the headless one (platform/headless).
+// the SDL window (platform/sdl), the headless one (platform/headless) and
+// the web page (platform/web).
 #pragma once
 
 #include <string>
@@ -47,6 +48,9 @@ class Backend {
   virtual bool quit_requested() { return false; }
   // The model name for the window title.
   virtual void set_title(const std::string& /*title*/) {}
+  // The disk's directory has changed (a file written, published or
+  // removed); the page writes it back to the browser's storage.
+  virtual void files_changed() {}
 };
 
 }  // namespace wv

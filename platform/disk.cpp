@@ -214,6 +214,7 @@ void Disk::open_write(const std::string& name) {
   if (f == nullptr) fail_errno(errno);
   file_ = f;
   writing_ = true;
+  changed();
 }
 
 bool Disk::read_number(float& value) {
@@ -308,12 +309,14 @@ void Disk::close_file() {
       (was_writing && std::fflush(f) != 0) || std::ferror(f) != 0;
   const int err = errno;
   const bool close_failed = std::fclose(f) != 0;
+  if (was_writing) changed();
   check_ready();
   if (was_writing && (failed || close_failed)) fail_errno(err);
 }
 
 void Disk::abandon_file() {
   if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr && writing_) changed();
   file_ = nullptr;
   writing_ = false;
 }
@@ -328,6 +331,7 @@ void Disk::delete_file(const std::string& name) {
     throw RunError(ERR_PATH_ACCESS);
   }
   if (::unlink(host_path(host).c_str()) != 0) fail_errno(errno);
+  changed();
 }
 
 int Disk::find_first(const std::string& pattern, std::uint8_t attributes,
@@ -385,6 +389,7 @@ std::string Disk::open_write_temporary() {
   }
   file_ = f;
   writing_ = true;
+  changed();
   return path.substr(directory_.size() + 1);
 }
 
@@ -392,9 +397,13 @@ bool Disk::publish_no_replace(const std::string& temporary,
                               const std::string& name) {
   const std::string from = host_path(temporary);
   struct RemoveTemporary {
+    const Disk& disk;
     const std::string& path;
-    ~RemoveTemporary() { ::unlink(path.c_str()); }
-  } remove_temporary{from};
+    ~RemoveTemporary() {
+      ::unlink(path.c_str());
+      disk.changed();
+    }
+  } remove_temporary{*this, from};
   close_file();
   check_writable();
   if (!valid_name(name)) throw RunError(ERR_BAD_FILE_NAME);
@@ -419,6 +428,7 @@ bool Disk::publish_no_replace(const std::string& temporary,
 void Disk::remove_quietly(const std::string& host_name) {
   if (host_name.empty()) return;
   ::unlink(host_path(host_name).c_str());
+  changed();
 }
 
 }  // namespace wv

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,13 @@ class Disk {
   void set_protected(bool p) { protected_ = p; }
   void set_full(bool full) { full_ = full; }
 
+  // Called after every change of the directory: a file created, written
+  // and closed, published or removed. The page backend writes the
+  // directory back to the browser's storage then.
+  void set_change_listener(std::function<void()> listener) {
+    listener_ = std::move(listener);
+  }
+
   // The host name of an existing entry matching name without regard to
   // case (exact spelling preferred), or "" when there is none.
   std::string host_name_of(const std::string& name) const;
@@ -78,6 +86,9 @@ class Disk {
   void check_writable() const;
   std::string host_path(const std::string& host_name) const;
   [[noreturn]] void fail_errno(int err) const;
+  void changed() const {
+    if (listener_) listener_();
+  }
 
   std::string directory_;
   std::FILE* file_ = nullptr;
@@ -87,6 +98,7 @@ class Disk {
   bool out_ = false;
   bool protected_ = false;
   bool full_ = false;
+  std::function<void()> listener_;
 };
 
 }  // namespace wv

@@ -22,6 +22,7 @@ Platform::Platform(Backend& backend, PlatformOptions options)
     : backend_(backend), options_(std::move(options)) {
   if (!options_.wav_path.empty())
     wav_ = std::make_unique<WavWriter>(options_.wav_path);
+  disk.set_change_listener([this] { backend_.files_changed(); });
 }
 
 Platform::~Platform() = default;

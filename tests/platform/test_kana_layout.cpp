@@ -1,12 +1,12 @@
-// The kana layout of the PC-98 keyboard used by the window backend's kana
-// mode: every kana the program acts on is reachable, and the layout is
-// the JIS arrangement.
+// The kana layout of the PC-98 keyboard used by the kana mode of the window
+// and page backends: every kana the program acts on is reachable, and the
+// layout is the JIS arrangement.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <set>
 
-#include "platform/sdl/kana_layout.h"
+#include "platform/kana_layout.h"
 
 namespace wv {
 namespace {

@@ -2,9 +2,9 @@
 // half-width katakana code (Shift-JIS, 0xA1..0xDF) each key of the main
 // block gives in kana mode, without and with SHIFT. Keys are named by the
 // character they carry on a US keyboard at the same place ('q', '1', '['),
-// which is how SDL names physical key positions; '\\' is the key left of
-// RETURN, '_' the extra key left of the right SHIFT and '|' the yen key of
-// a Japanese keyboard.
+// which is how SDL and the browser name physical key positions; '\\' is the
+// key left of RETURN, '_' the extra key left of the right SHIFT and '|' the
+// yen key of a Japanese keyboard. Shared by the window and the page backends.
 #pragma once
 
 #include <cstdint>
