@@ -2,14 +2,12 @@
 // into slot b % n, a helper formats it, and the main thread writes the
 // slots' texts in block order, waiting for a slot before it fills it
 // again. Memory stays at n blocks whatever the number of segments.
+// Built with WV_NO_THREADS (the page), the blocks are formatted in turn on
+// the calling thread, with the same output.
 #include "dxf2wire/segment_pipeline.h"
 
 #include <cerrno>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include "dxf2wire/segment_text.h"
 
@@ -18,6 +16,48 @@ namespace {
 
 constexpr std::size_t RECORD_NUMBERS = 6;
 constexpr std::size_t BLOCK = 2048;  // segments per slot
+
+}  // namespace
+}  // namespace wv
+
+#ifdef WV_NO_THREADS
+
+namespace wv {
+
+bool write_segments(std::FILE* segments, std::uint64_t count, std::FILE* model,
+                    std::FILE* console) {
+  std::unique_ptr<float[]> values(new float[BLOCK * RECORD_NUMBERS]);
+  std::unique_ptr<char[]> records(new char[BLOCK * SEGMENT_TEXT_MAX]);
+  std::unique_ptr<char[]> echo(new char[BLOCK * SEGMENT_TEXT_MAX]);
+  for (std::uint64_t left = count; left > 0;) {
+    const std::size_t n = left < BLOCK ? static_cast<std::size_t>(left) : BLOCK;
+    if (std::fread(values.get(), sizeof(float) * RECORD_NUMBERS, n, segments) !=
+        n) {
+      if (!std::ferror(segments)) errno = EIO;
+      return false;
+    }
+    std::size_t records_size = 0, echo_size = 0;
+    format_segments(values.get(), n, records.get(), records_size, echo.get(),
+                    echo_size);
+    if (std::fwrite(records.get(), 1, records_size, model) != records_size ||
+        std::fwrite(echo.get(), 1, echo_size, console) != echo_size)
+      return false;
+    left -= n;
+  }
+  return true;
+}
+
+}  // namespace wv
+
+#else
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace wv {
+namespace {
 constexpr unsigned MAX_HELPERS = 6;
 
 struct Slot {
@@ -64,7 +104,7 @@ bool write_segments(std::FILE* segments, std::uint64_t count, std::FILE* model,
   const unsigned cores = std::thread::hardware_concurrency();
   const unsigned helpers =
       cores <= 2 ? 1 : (cores - 1 > MAX_HELPERS ? MAX_HELPERS : cores - 1);
-  std::vector<std::unique_ptr<Slot>> slots;
+  std::vector<std::unique_ptr<Slot> > slots;
   std::vector<std::thread> threads;
   for (unsigned i = 0; i < helpers; ++i) {
     slots.push_back(std::make_unique<Slot>());
@@ -112,3 +152,5 @@ bool write_segments(std::FILE* segments, std::uint64_t count, std::FILE* model,
 }
 
 }  // namespace wv
+
+#endif  // WV_NO_THREADS

@@ -153,6 +153,23 @@ void Disk::fail_errno(int err) const {
 
 namespace {
 
+// rename that never replaces an existing name: renameat2 where the C
+// library has it. The page's C library has not, and its file system serves
+// one program only, so there a name found missing stays missing until the
+// rename.
+bool rename_no_replace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0;
+#else
+  struct stat st {};
+  if (::lstat(to, &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from, to) == 0;
+#endif
+}
+
 // A name for the current directory: no path, no NUL, not empty.
 bool valid_name(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
@@ -415,10 +432,7 @@ bool Disk::publish_no_replace(const std::string& temporary,
   int err = errno;
   if (err == EEXIST) return false;
   if (err == EPERM || err == EOPNOTSUPP || err == EXDEV || err == EMLINK) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
-                    RENAME_NOREPLACE) == 0) {
-      return true;
-    }
+    if (rename_no_replace(from.c_str(), to.c_str())) return true;
     err = errno;
     if (err == EEXIST) return false;
   }

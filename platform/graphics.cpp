@@ -9,7 +9,7 @@
 namespace wv {
 namespace {
 
-constexpr std::size_t PAGE_SIZE =
+constexpr std::size_t PAGE_PIXELS =
     static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT;
 // Pixel positions far outside the screen are limited to this before they
 // become integers; nothing that far out is ever drawn.
@@ -65,7 +65,7 @@ bool clip_segment(double& ax, double& ay, double& bx, double& by, double x1,
 }  // namespace
 
 Graphics::Graphics() {
-  for (auto& page : pages_) page.assign(PAGE_SIZE, 0);
+  for (auto& page : pages_) page.assign(PAGE_PIXELS, 0);
 }
 
 void Graphics::set_pages(int draw, int shown) {

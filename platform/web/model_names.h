@@ -1,0 +1,21 @@
+// The names of files brought into the page: which can be model files of
+// the program's directory, and the model name an imported DXF drawing
+// gets. Plain C++ (built on every host, so the unit tests cover it).
+#pragma once
+
+#include <string>
+
+namespace wv {
+
+// True for a DXF drawing's file name: it ends in ".dxf" (any case).
+bool is_dxf_name(const std::string& file_name);
+// The model name of an imported DXF drawing: its name without ".dxf".
+std::string dxf_model_name(const std::string& file_name);
+// Why the program cannot use this UTF-8 name as a model name, in one
+// Japanese sentence, or "" when it can: a model file's name has no
+// extension, is not the reserved name of the blank model, holds no
+// wildcard or path character, and has only characters the text screen
+// can show.
+std::string model_name_problem(const std::string& name);
+
+}  // namespace wv

@@ -1,0 +1,92 @@
+// The page backend: the composed screen in the page's canvas, keys from
+// the keyboard and the page's key bar, the beeper through WebAudio, the
+// current directory in the browser's storage (IndexedDB), real time from
+// the page's clock.
+//
+// The program runs as if it owned the machine; every poll and wait of the
+// layer ends in one yielding call (wait), where the browser takes its
+// turn: it paints, delivers events and runs the page's scripts. The
+// picture is composed there too, since the browser shows nothing before.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/compose.h"
+
+namespace wv {
+
+// The current directory of the program in the page.
+inline constexpr const char* WEB_DIRECTORY = "/wireview";
+
+class WebBackend : public Backend {
+ public:
+  WebBackend();
+
+  // Before the run: make WEB_DIRECTORY the current directory, filled from
+  // the browser's storage; false when the storage cannot be used (the
+  // directory is then in memory only).
+  bool open_storage();
+  // The program's words from the page's address (?args=...).
+  std::string command_tail();
+  // The program's frame counter, for the page's hooks.
+  void set_frame_counter(std::function<long()> frames) {
+    frames_ = std::move(frames);
+  }
+  // The run is over: tell the page; then keep serving it (storage and
+  // imports) for as long as it is open.
+  void program_ended(int status, bool failed);
+  [[noreturn]] void serve_after_end();
+
+  bool is_virtual() const override { return false; }
+  double now_s() override;
+  void pass_time(double seconds) override;
+  void idle() override;
+  void poll_events(std::vector<KeyEvent>& out) override;
+  bool shift_down() override;
+  void present(const Graphics& gfx, const TextScreen& text) override;
+  void play_note(const Note& note) override;
+  double queued_sound_s() override;
+  void set_title(const std::string& title) override;
+  void files_changed() override;
+
+ private:
+  // The one yielding call: the browser's turn for up to seconds; with
+  // wake_on_input it ends early when the page has news (a key, a click,
+  // a file).
+  void wait(double seconds, bool wake_on_input);
+  void take_page_events();
+  void take_record(const std::vector<std::string>& fields);
+  void push_key(const KeyEvent& key);
+  void show_if_changed();
+  void update_title();
+  long frames() const { return frames_ ? frames_() : 0; }
+
+  std::function<long()> frames_;
+  double start_ms_ = 0;
+  std::deque<KeyEvent> keys_;
+  bool kana_mode_ = false;
+  // SHIFT of the key the latest poll delivered: a press made with SHIFT
+  // (on the keyboard or through the key bar) counts as SHIFT held until
+  // the next poll, so the key's handler sees it whenever the SHIFT key or
+  // the key bar's toggle was let go.
+  bool delivered_shift_ = false;
+  std::string title_;
+
+  // The screen last shown; the objects live in the layer above us.
+  const Graphics* gfx_ = nullptr;
+  const TextScreen* text_ = nullptr;
+  bool shown_once_ = false;
+  std::uint64_t shown_gfx_version_ = 0;
+  std::uint64_t shown_text_version_ = 0;
+  unsigned menu_keys_ = ~0u;
+  bool first_frame_told_ = false;
+  RgbImage image_;
+  std::vector<std::uint8_t> rgba_;
+};
+
+}  // namespace wv

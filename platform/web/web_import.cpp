@@ -1,0 +1,83 @@
+#include "platform/web/web_import.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dxf2wire/converter.h"
+#include "platform/web/model_names.h"
+
+namespace wv {
+namespace {
+
+namespace fs = std::filesystem;
+
+char fold(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+bool same_name(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+// Remove the files whose names differ from name only in case.
+void remove_other_spellings(const fs::path& directory,
+                            const std::string& name) {
+  std::error_code ec;
+  std::vector<fs::path> others;
+  for (const auto& entry : fs::directory_iterator(directory, ec)) {
+    const std::string other = entry.path().filename().string();
+    if (other != name && same_name(other, name) && entry.is_regular_file(ec))
+      others.push_back(entry.path());
+  }
+  for (const fs::path& path : others) fs::remove(path, ec);
+}
+
+struct CloseFile {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+ImportResult import_file(const std::string& upload_path,
+                         const std::string& file_name,
+                         const std::string& directory) {
+  const std::string quoted = "「" + file_name + "」";
+  const bool drawing = is_dxf_name(file_name);
+  const std::string name = drawing ? dxf_model_name(file_name) : file_name;
+  if (const std::string problem = model_name_problem(name); !problem.empty())
+    return {false, quoted + "は読み込めません。" + problem};
+  const fs::path target = fs::path(directory) / name;
+  std::error_code ec;
+  if (fs::is_directory(target, ec))
+    return {false,
+            quoted + "は読み込めません。同じ名前のフォルダーがあります。"};
+
+  if (drawing) {
+    // The converter's console goes nowhere: the page shows one line.
+    std::unique_ptr<std::FILE, CloseFile> console(std::fopen("/dev/null", "w"));
+    if (!console) return {false, quoted + "を変換できませんでした。"};
+    ConvertOptions options;
+    // Drawings saved by current CAD programs carry later group codes.
+    options.any_version = true;
+    try {
+      convert_dxf(upload_path, target.string(), options, console.get());
+    } catch (const std::exception& e) {
+      return {false, quoted + "を変換できませんでした（" + e.what() + "）。"};
+    }
+  } else {
+    fs::copy_file(upload_path, target, fs::copy_options::overwrite_existing,
+                  ec);
+    if (ec) return {false, quoted + "を保存できませんでした。"};
+  }
+  remove_other_spellings(directory, name);
+  if (drawing)
+    return {true, quoted + "を変換して、モデル「" + name + "」にしました。"};
+  return {true, "モデル「" + name + "」を読み込みました。"};
+}
+
+}  // namespace wv

@@ -1,0 +1,492 @@
+// The page around the program (platform/web/web_backend.cpp calls it as
+// Module.wvPage): the canvas, the keyboard and the key bar, the beeper, the
+// browser's storage for the program's directory, imports and downloads,
+// and the test hooks on window.wireview. Nothing leaves the machine.
+'use strict';
+
+(function () {
+  const SCREEN_WIDTH = 640;
+  const SCREEN_HEIGHT = 400;
+  // Separators of the event records the program takes (see take_record).
+  const FIELD = '\x1f';
+  const RECORD = '\x1e';
+  // The beeper's loudness (a full-scale square wave is painfully loud).
+  const VOLUME = 0.15;
+  // A change waits at most this long for an idle moment of the program
+  // before it is written to the storage anyway.
+  const SYNC_DELAY_MS = 500;
+  // Keys whose browser meaning (help, reload, scrolling, going back, focus
+  // moves) is kept from the browser while the program has the keyboard.
+  const PROGRAM_KEYS = new Set([
+    'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10',
+    'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Backspace', ' ',
+    'Escape', 'Tab', 'Enter', 'Pause', 'End', 'Insert', 'ScrollLock',
+    'KanaMode',
+  ]);
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const image = context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
+  const statusText = document.getElementById('status');
+  const storageMessage = document.getElementById('storage-message');
+  const importInput = document.getElementById('import-file');
+  const downloadName = document.getElementById('download-name');
+  const downloadButton = document.getElementById('download');
+  const shiftButton = document.getElementById('key-shift');
+  const kanaLamp = document.getElementById('kana');
+  const keyButtons = Array.from(document.querySelectorAll('#keybar [data-key]'));
+
+  // --- state shown to the hooks ---------------------------------------------
+  let frameCount = 0;
+  let idleCount = 0;
+  const keyLog = [];
+  let storageOk = false;
+  let ended = false;
+  let resolveReady;
+  const ready = new Promise((resolve) => { resolveReady = resolve; });
+
+  // --- events for the program -----------------------------------------------
+  const events = [];
+  let wakeProgram = null;
+
+  function post(fields) {
+    events.push(fields.join(FIELD));
+    if (wakeProgram) wakeProgram();
+  }
+
+  function setStatus(text) {
+    statusText.textContent = text;
+  }
+
+  // --- the beeper -----------------------------------------------------------
+  // One square-wave oscillator for the whole run; notes switch its frequency
+  // and its gain at exact times, one after another, like the beeper's queue.
+  let audio = null;
+  let oscillator = null;
+  let gain = null;
+  let soundEnd = 0;
+
+  function startAudio() {
+    try {
+      if (!audio) {
+        const AudioContextType = window.AudioContext || window.webkitAudioContext;
+        if (!AudioContextType) return;
+        audio = new AudioContextType();
+        oscillator = audio.createOscillator();
+        oscillator.type = 'square';
+        gain = audio.createGain();
+        gain.gain.value = 0;
+        oscillator.connect(gain).connect(audio.destination);
+        oscillator.start();
+      }
+      if (audio.state === 'suspended') audio.resume();
+    } catch (e) {
+      console.warn('wireview: no sound:', e);
+      audio = null;
+    }
+  }
+
+  function playNote(frequencyHz, durationS) {
+    // Before the first key or click the browser allows no sound: the
+    // notes of that time are not heard.
+    if (!audio || audio.state !== 'running') return;
+    const start = Math.max(audio.currentTime, soundEnd);
+    if (frequencyHz > 0) oscillator.frequency.setValueAtTime(frequencyHz, start);
+    gain.gain.setValueAtTime(frequencyHz > 0 ? VOLUME : 0, start);
+    soundEnd = start + durationS;
+    gain.gain.setValueAtTime(0, soundEnd);
+  }
+
+  function queuedSound() {
+    if (!audio || audio.state !== 'running') return 0;
+    return Math.max(0, soundEnd - audio.currentTime);
+  }
+
+  // --- keyboard -------------------------------------------------------------
+  let physicalShift = false;
+
+  // Keys typed into the page's own controls (the file controls) are theirs.
+  function forProgram(target) {
+    return !(target instanceof HTMLElement) || target === canvas ||
+        target === document.body || target === document.documentElement ||
+        target.closest('#keybar') !== null;
+  }
+
+  function keyFlags(e) {
+    let flags = '';
+    if (e.shiftKey) flags += 's';
+    if (e.getModifierState && e.getModifierState('CapsLock')) flags += 'c';
+    if (e.ctrlKey) flags += 'C';
+    if (e.altKey) flags += 'a';
+    if (e.metaKey) flags += 'm';
+    if (e.getModifierState && e.getModifierState('AltGraph')) flags += 'g';
+    if (e.repeat) flags += 'r';
+    return flags;
+  }
+
+  window.addEventListener('keydown', (e) => {
+    physicalShift = e.shiftKey || e.key === 'Shift';
+    if (ended || !forProgram(e.target)) return;
+    if (e.isComposing || e.keyCode === 229) return;
+    startAudio();
+    if (e.key === 'Shift' || e.key === 'Control' || e.key === 'Alt' ||
+        e.key === 'Meta' || e.key === 'AltGraph' || e.key === 'CapsLock') {
+      return;
+    }
+    const plainCharacter = e.key.length === 1 && !e.ctrlKey && !e.metaKey;
+    if (PROGRAM_KEYS.has(e.key) || plainCharacter) e.preventDefault();
+    post(['K', e.code, e.key, keyFlags(e)]);
+  });
+  window.addEventListener('keyup', (e) => {
+    physicalShift = e.key === 'Shift' ? false : e.shiftKey;
+  });
+  window.addEventListener('blur', () => { physicalShift = false; });
+
+  // --- the key bar ----------------------------------------------------------
+  function setShiftToggle(on) {
+    shiftButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+  }
+
+  for (const button of [...keyButtons, shiftButton]) {
+    // The buttons never keep the focus: the keyboard stays the program's.
+    button.tabIndex = -1;
+    button.addEventListener('mousedown', (e) => e.preventDefault());
+  }
+  for (const button of keyButtons) {
+    button.addEventListener('click', () => {
+      if (ended) return;
+      startAudio();
+      const shifted = shiftButton.getAttribute('aria-pressed') === 'true';
+      post(['B', button.dataset.key, shifted ? '1' : '0']);
+      if (shifted) setShiftToggle(false);
+      canvas.focus();
+    });
+  }
+  shiftButton.addEventListener('click', () => {
+    startAudio();
+    setShiftToggle(shiftButton.getAttribute('aria-pressed') !== 'true');
+    canvas.focus();
+  });
+  canvas.addEventListener('pointerdown', () => {
+    startAudio();
+    canvas.focus();
+  });
+
+  // Bit n of keys set: the label of f･n is on the screen.
+  function menuKeys(keys) {
+    for (const button of keyButtons) {
+      const n = Number(button.dataset.key);
+      if (n >= 1 && n <= 10) button.disabled = ended || (keys & (1 << n)) === 0;
+    }
+  }
+
+  // --- the screen -----------------------------------------------------------
+  function showScreen(rgba) {
+    image.data.set(rgba);
+    context.putImageData(image, 0, 0);
+  }
+
+  // The largest whole factor of device pixels that fits the window.
+  function fitScreen() {
+    const ratio = window.devicePixelRatio || 1;
+    const below = document.getElementById('keybar').offsetHeight +
+        document.getElementById('files').offsetHeight + 80;
+    const width = document.documentElement.clientWidth - 16;
+    const height = window.innerHeight - below;
+    const factor = Math.max(1, Math.floor(Math.min(
+        width * ratio / SCREEN_WIDTH, height * ratio / SCREEN_HEIGHT)));
+    canvas.style.width = (SCREEN_WIDTH * factor / ratio) + 'px';
+    canvas.style.height = (SCREEN_HEIGHT * factor / ratio) + 'px';
+  }
+  window.addEventListener('resize', fitScreen);
+  fitScreen();
+
+  // --- the program's directory ----------------------------------------------
+  let fs = null;
+  let idbfs = null;
+  let directory = '/wireview';
+  let resolveAttached;
+  const attached = new Promise((resolve) => { resolveAttached = resolve; });
+
+  function indexedDbAvailable() {
+    try {
+      return typeof indexedDB !== 'undefined' && !!indexedDB;
+    } catch (e) {
+      return false;  // a sandboxed page may not even look
+    }
+  }
+
+  function syncfs(populate) {
+    return new Promise((resolve) => {
+      try {
+        fs.syncfs(populate, (error) => resolve(error || null));
+      } catch (e) {
+        resolve(e);
+      }
+    });
+  }
+
+  async function openStorage(path) {
+    directory = path;
+    try {
+      fs.mkdir(directory);
+    } catch (e) {
+      // already there
+    }
+    if (idbfs && indexedDbAvailable()) {
+      try {
+        fs.mount(idbfs, {}, directory);
+        const error = await syncfs(true);
+        if (error) throw error;
+        storageOk = true;
+      } catch (e) {
+        console.warn('wireview: no browser storage:', e);
+        try {
+          fs.unmount(directory);
+        } catch (ignored) {
+          // was not mounted
+        }
+      }
+    }
+    if (!storageOk) storageMessage.hidden = false;
+    fs.chdir(directory);
+    refreshDownloads();
+    return storageOk;
+  }
+
+  function fileNames() {
+    if (!fs) return [];
+    const names = [];
+    for (const name of fs.readdir(directory)) {
+      if (name === '.' || name === '..') continue;
+      try {
+        if (fs.isFile(fs.stat(directory + '/' + name).mode)) names.push(name);
+      } catch (e) {
+        // gone meanwhile
+      }
+    }
+    return names.sort();
+  }
+
+  // Model files: names without an extension (and not hidden).
+  function refreshDownloads() {
+    const chosen = downloadName.value;
+    const names = fileNames().filter((name) => !name.includes('.'));
+    downloadName.replaceChildren(...names.map((name) => {
+      const option = document.createElement('option');
+      option.value = name;
+      option.textContent = name;
+      return option;
+    }));
+    if (names.includes(chosen)) downloadName.value = chosen;
+    downloadButton.disabled = names.length === 0;
+  }
+  downloadName.addEventListener('focus', refreshDownloads);
+
+  // Writing back: a change marks the directory dirty; it is written at the
+  // program's next idle moment, or after SYNC_DELAY_MS at a wait.
+  let dirty = false;
+  let dirtySince = 0;
+  let syncing = false;
+  let syncFailureShown = false;
+  let syncWaiters = [];
+  let downloadsDue = false;
+
+  function filesChanged() {
+    if (!downloadsDue) {
+      downloadsDue = true;
+      setTimeout(() => {
+        downloadsDue = false;
+        refreshDownloads();
+      }, 0);
+    }
+    if (!storageOk) return;
+    if (!dirty) dirtySince = performance.now();
+    dirty = true;
+  }
+
+  function settleWaiters() {
+    if (dirty || syncing) return;
+    const waiters = syncWaiters;
+    syncWaiters = [];
+    for (const resolve of waiters) resolve();
+  }
+
+  function syncNow() {
+    if (!storageOk || syncing || !dirty) return;
+    dirty = false;
+    syncing = true;
+    fs.syncfs(false, (error) => {
+      syncing = false;
+      if (error) {
+        console.warn('wireview: cannot write the browser storage:', error);
+        if (!syncFailureShown) {
+          syncFailureShown = true;
+          setStatus('ブラウザーの保存領域に書き込めませんでした。');
+        }
+      }
+      if (dirty) syncNow();
+      settleWaiters();
+    });
+  }
+
+  function sync(idle) {
+    if (!dirty) return;
+    if (idle || performance.now() - dirtySince >= SYNC_DELAY_MS) syncNow();
+  }
+
+  window.addEventListener('pagehide', syncNow);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') syncNow();
+  });
+
+  // --- import and download --------------------------------------------------
+  let uploads = 0;
+
+  importInput.addEventListener('change', async () => {
+    const chosen = Array.from(importInput.files || []);
+    importInput.value = '';
+    await attached;
+    for (const file of chosen) {
+      try {
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        const path = '/tmp/wireview-import-' + (++uploads);
+        fs.writeFile(path, bytes);
+        post(['I', path, file.name]);
+      } catch (e) {
+        setStatus('「' + file.name + '」を読めませんでした。');
+      }
+    }
+  });
+
+  function imported(message, stored) {
+    setStatus(message);
+    if (stored) refreshDownloads();
+  }
+
+  downloadButton.addEventListener('click', () => {
+    const name = downloadName.value;
+    if (!fs || !name) return;
+    let bytes;
+    try {
+      bytes = fs.readFile(directory + '/' + name);
+    } catch (e) {
+      setStatus('「' + name + '」はもうありません。');
+      refreshDownloads();
+      return;
+    }
+    const url = URL.createObjectURL(
+        new Blob([bytes], { type: 'application/octet-stream' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    canvas.focus();
+  });
+
+  // --- what the program calls -----------------------------------------------
+  const page = {
+    attach(FS, IDBFS) {
+      fs = FS;
+      idbfs = IDBFS;
+      resolveAttached();
+    },
+    openStorage,
+    commandTail() {
+      return new URLSearchParams(window.location.search).get('args') || '';
+    },
+    takeEvents() {
+      const text = events.join(RECORD);
+      events.length = 0;
+      return text;
+    },
+    // The browser's turn: for ms, or (wakeOnInput) until news arrives.
+    wait(ms, wakeOnInput) {
+      return new Promise((resolve) => {
+        let timer = 0;
+        const done = () => {
+          clearTimeout(timer);
+          if (wakeProgram === done) wakeProgram = null;
+          resolve();
+        };
+        if (wakeOnInput && events.length > 0) {
+          timer = setTimeout(done, 0);
+          return;
+        }
+        timer = setTimeout(done, Math.ceil(ms));
+        if (wakeOnInput) wakeProgram = done;
+      });
+    },
+    shiftHeld() {
+      return physicalShift;
+    },
+    showScreen,
+    menuKeys,
+    firstFrame() {
+      if (statusText.textContent === '読み込んでいます…') setStatus('');
+      resolveReady();
+    },
+    frames(n) {
+      frameCount = n;
+    },
+    idled() {
+      ++idleCount;
+    },
+    keyDelivered(step, frame) {
+      keyLog.push({ step, frame });
+    },
+    title(text, kana) {
+      document.title = text;
+      kanaLamp.hidden = !kana;
+    },
+    playNote,
+    queuedSound,
+    filesChanged,
+    sync,
+    imported,
+    ended(status, failed) {
+      ended = true;
+      menuKeys(0);
+      for (const button of [...keyButtons, shiftButton]) button.disabled = true;
+      setStatus(failed
+        ? 'エラーで止まりました。ページを再読み込みすると、もう一度始まります。'
+        : '終了しました。ページを再読み込みすると、もう一度始まります。');
+      syncNow();
+    },
+  };
+
+  window.Module = {
+    wvPage: page,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: () => {
+      ended = true;
+      setStatus('エラーで止まりました。ページを再読み込みすると、もう一度始まります。');
+    },
+  };
+
+  // --- the test hooks -------------------------------------------------------
+  window.wireview = {
+    ready,
+    frames: () => frameCount,
+    idleCount: () => idleCount,
+    keyLog: () => keyLog.map((entry) => ({ ...entry })),
+    files: () => attached.then(() => fileNames()),
+    synced: () => {
+      if (!storageOk || (!dirty && !syncing)) return Promise.resolve();
+      const settled = new Promise((resolve) => syncWaiters.push(resolve));
+      // A change that waits for an idle moment is written now.
+      syncNow();
+      return settled;
+    },
+    get storageOk() {
+      return storageOk;
+    },
+    ended: () => ended,
+  };
+
+  canvas.focus();
+})();

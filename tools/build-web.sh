@@ -1,0 +1,68 @@
+#!/bin/sh
+# Builds wireview for the browser: a static folder (default build-web/site)
+# with index.html, the page's script and style, wireview.js and
+# wireview.wasm. Serve it from any static server, e.g.
+#   python3 -m http.server -d build-web/site 8000
+#
+# 1. Native tools (g++, FreeType, glibc iconv) write the glyph table and the
+#    code page 932 tables from the desktop code, and a probe checks that the
+#    page's table code gives the same results as the desktop code.
+# 2. Emscripten (Debian's emcc, no ports) builds the program with the page
+#    backend. Intermediate files go to $WIREVIEW_WEB_BUILD (default
+#    build-web/work).
+set -e
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+OUT=${1:-build-web/site}
+WORK=${WIREVIEW_WEB_BUILD:-build-web/work}
+JOBS=${JOBS:-8}
+# Debian's emscripten finds its node modules (acorn, ...) only here.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+mkdir -p "$WORK/tables" "$OUT"
+TABLES=$(cd "$WORK/tables" && pwd)
+
+echo "== tables"
+CXX_NATIVE=${CXX_NATIVE:-g++}
+NATIVE_FLAGS="-std=c++20 -O2 -Wall -Wextra -I$ROOT"
+FREETYPE=$(pkg-config --cflags --libs freetype2)
+$CXX_NATIVE $NATIVE_FLAGS platform/web/gen/make_font_table.cpp platform/font.cpp \
+  $FREETYPE -o "$TABLES/make_font_table"
+$CXX_NATIVE $NATIVE_FLAGS platform/web/gen/make_sjis_table.cpp platform/sjis.cpp \
+  -o "$TABLES/make_sjis_table"
+# A table is replaced only when it changed, so the wasm build keeps its
+# objects otherwise.
+"$TABLES/make_font_table" "$TABLES/font_glyphs.inc.new"
+"$TABLES/make_sjis_table" "$TABLES/sjis_codes.inc.new"
+for table in font_glyphs sjis_codes; do
+  if cmp -s "$TABLES/$table.inc.new" "$TABLES/$table.inc"; then
+    rm "$TABLES/$table.inc.new"
+  else
+    mv "$TABLES/$table.inc.new" "$TABLES/$table.inc"
+  fi
+done
+$CXX_NATIVE $NATIVE_FLAGS platform/web/gen/probe_text.cpp platform/font.cpp \
+  platform/sjis.cpp $FREETYPE -o "$TABLES/probe_desktop"
+$CXX_NATIVE $NATIVE_FLAGS -I"$TABLES" platform/web/gen/probe_text.cpp \
+  platform/web/font_table.cpp platform/web/sjis_table.cpp -o "$TABLES/probe_page"
+"$TABLES/probe_desktop" > "$TABLES/probe_desktop.txt"
+"$TABLES/probe_page" > "$TABLES/probe_page.txt"
+if ! cmp -s "$TABLES/probe_desktop.txt" "$TABLES/probe_page.txt"; then
+  echo "the page's glyph or code page tables differ from the desktop code:" >&2
+  diff "$TABLES/probe_desktop.txt" "$TABLES/probe_page.txt" | head >&2
+  exit 1
+fi
+
+echo "== wasm"
+OPT=${WIREVIEW_WEB_OPT:--O2}
+emcmake cmake -S . -B "$WORK/wasm" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="$OPT -DNDEBUG" \
+  -DCMAKE_EXE_LINKER_FLAGS_RELEASE="$OPT" \
+  -DWIREVIEW_WEB_TABLES="$TABLES" >/dev/null
+cmake --build "$WORK/wasm" --target wireview -j"$JOBS"
+
+cp "$WORK/wasm/wireview.js" "$WORK/wasm/wireview.wasm" "$OUT/"
+cp platform/web/index.html platform/web/wireview-page.js \
+  platform/web/wireview.css "$OUT/"
+echo "== $OUT"
+ls -l "$OUT"
