@@ -33,23 +33,21 @@ std::string dxf_model_name(const std::string& file_name) {
 }
 
 std::string model_name_problem(const std::string& name) {
-  const std::string quoted = "「" + name + "」";
-  if (name.empty()) return "名前のないファイルは使えません。";
+  if (name.empty()) return "名前がありません。";
   if (name.find('/') != std::string::npos ||
       name.find('\\') != std::string::npos ||
       name.find('\0') != std::string::npos)
-    return quoted + "にはファイル名に使えない文字があります。";
+    return "ファイル名に使えない文字（/ や \\）があります。";
   if (name.find('.') != std::string::npos)
-    return quoted +
-           "には拡張子があります。モデルのファイルは拡張子のない名前です"
-           "（DXF の図面は .dxf で読み込めます）。";
+    return "モデルのファイル名には拡張子（.）を付けられません。"
+           "DXF の図面は .dxf の名前のまま読み込めます。";
   if (name.find('*') != std::string::npos ||
       name.find('?') != std::string::npos)
-    return quoted + "には * や ? があります。この名前は使えません。";
+    return "ファイル名に * や ? は使えません。";
   if (same_name(name, BLANK_MODEL_NAME))
-    return quoted + "は白紙のモデルの名前なので、ファイル名には使えません。";
+    return "「白紙」は白紙のモデルを表す名前なので使えません。";
   if (utf8_to_sjis(name).find('?') != std::string::npos)
-    return quoted + "には画面に出せない文字があります。";
+    return "画面に出せない文字があります。";
   return "";
 }
 

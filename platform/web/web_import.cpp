@@ -49,8 +49,11 @@ ImportResult import_file(const std::string& upload_path,
   const std::string quoted = "「" + file_name + "」";
   const bool drawing = is_dxf_name(file_name);
   const std::string name = drawing ? dxf_model_name(file_name) : file_name;
-  if (const std::string problem = model_name_problem(name); !problem.empty())
-    return {false, quoted + "は読み込めません。" + problem};
+  if (const std::string problem = model_name_problem(name); !problem.empty()) {
+    const std::string which =
+        drawing ? "（モデル名「" + name + "」）" : std::string();
+    return {false, quoted + "は読み込めません" + which + "。" + problem};
+  }
   const fs::path target = fs::path(directory) / name;
   std::error_code ec;
   if (fs::is_directory(target, ec))

@@ -181,9 +181,12 @@
   }
 
   // --- the screen -----------------------------------------------------------
+  const LOADING = statusText.textContent;
+
   function showScreen(rgba) {
     image.data.set(rgba);
     context.putImageData(image, 0, 0);
+    if (statusText.textContent === LOADING) setStatus('');
   }
 
   // The largest whole factor of device pixels that fits the window.
@@ -343,9 +346,13 @@
   // --- import and download --------------------------------------------------
   let uploads = 0;
 
+  // The messages of one choice of files, one line each.
+  let importMessages = [];
+
   importInput.addEventListener('change', async () => {
     const chosen = Array.from(importInput.files || []);
     importInput.value = '';
+    importMessages = [];
     await attached;
     for (const file of chosen) {
       try {
@@ -354,13 +361,14 @@
         fs.writeFile(path, bytes);
         post(['I', path, file.name]);
       } catch (e) {
-        setStatus('「' + file.name + '」を読めませんでした。');
+        imported('「' + file.name + '」を読めませんでした。', false);
       }
     }
   });
 
   function imported(message, stored) {
-    setStatus(message);
+    importMessages.push(message);
+    setStatus(importMessages.join('\n'));
     if (stored) refreshDownloads();
   }
 
@@ -426,7 +434,6 @@
     showScreen,
     menuKeys,
     firstFrame() {
-      if (statusText.textContent === '読み込んでいます…') setStatus('');
       resolveReady();
     },
     frames(n) {
