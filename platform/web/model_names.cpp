@@ -35,9 +35,10 @@ std::string dxf_model_name(const std::string& file_name) {
 std::string model_name_problem(const std::string& name) {
   if (name.empty()) return "名前がありません。";
   if (name.find('/') != std::string::npos ||
-      name.find('\\') != std::string::npos ||
-      name.find('\0') != std::string::npos)
+      name.find('\\') != std::string::npos)
     return "ファイル名に使えない文字（/ や \\）があります。";
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F) return "名前に制御文字があります。";
   if (name.find('.') != std::string::npos)
     return "モデルのファイル名には拡張子（.）を付けられません。"
            "DXF の図面は .dxf の名前のまま読み込めます。";

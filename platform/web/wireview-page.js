@@ -229,6 +229,28 @@
     });
   }
 
+  // One page at a time writes the site's storage: a page writes its whole
+  // directory back, so a second open page would remove the files the other
+  // one saved. The page opened last takes the storage over; the one before
+  // goes on in memory.
+  function claimStorage() {
+    if (!navigator.locks) return Promise.resolve(true);
+    return new Promise((resolve) => {
+      navigator.locks.request('wireview-storage', { steal: true }, () => {
+        resolve(true);
+        return new Promise(() => {});  // held while the page is open
+      }).catch(() => {
+        resolve(false);
+        if (!storageOk) return;
+        storageOk = false;
+        dirty = false;
+        settleWaiters();
+        setStatus('wireview が別のページで開かれました。' +
+                  'このページでの変更はもう保存されません。');
+      });
+    });
+  }
+
   async function openStorage(path) {
     directory = path;
     try {
@@ -236,7 +258,7 @@
     } catch (e) {
       // already there
     }
-    if (idbfs && indexedDbAvailable()) {
+    if (idbfs && indexedDbAvailable() && await claimStorage()) {
       try {
         fs.mount(idbfs, {}, directory);
         const error = await syncfs(true);
@@ -359,7 +381,8 @@
         const bytes = new Uint8Array(await file.arrayBuffer());
         const path = '/tmp/wireview-import-' + (++uploads);
         fs.writeFile(path, bytes);
-        post(['I', path, file.name]);
+        // The separators of the records cannot be part of a name.
+        post(['I', path, file.name.replace(/[\x1e\x1f]/g, '?')]);
       } catch (e) {
         imported('「' + file.name + '」を読めませんでした。', false);
       }

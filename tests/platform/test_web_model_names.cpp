@@ -13,8 +13,8 @@ TEST(WebModelNames, UsableNames) {
 }
 
 TEST(WebModelNames, UnusableNamesGetAJapaneseReason) {
-  for (const char* name :
-       {"", "cube.txt", ".hidden", "a/b", "a*", "b?", "白紙", "😀"}) {
+  for (const char* name : {"", "cube.txt", ".hidden", "a/b", "a*", "b?", "白紙",
+                           "😀", "tab\there"}) {
     const std::string problem = model_name_problem(name);
     EXPECT_NE(problem, "") << name;
     EXPECT_NE(problem.find("。"), std::string::npos) << problem;
