@@ -12,7 +12,7 @@
 #include "platform/web/web_keys.h"
 
 // The page's side: Module.wvPage, defined by wireview-page.js. Texts come
-// back on the heap (malloc'd UTF-8), numbers as doubles.
+// back on the heap (malloc'd UTF-8, or null when empty), numbers as doubles.
 
 // clang-format off
 EM_JS(void, page_attach, (), {
@@ -24,6 +24,7 @@ EM_ASYNC_JS(int, page_open_storage, (const char* directory), {
 EM_JS(char*, page_text, (int which), {
   const text = which === 0 ? Module.wvPage.commandTail()
                            : Module.wvPage.takeEvents();
+  if (text === '') return 0;
   const size = lengthBytesUTF8(text) + 1;
   const heap = _malloc(size);
   stringToUTF8(text, heap, size);
