@@ -120,6 +120,7 @@ void WebBackend::pass_time(double seconds) {
   do {
     wait(deadline - now_s(), false);
   } while (now_s() < deadline - WAIT_SLACK_S);
+  after_pass_time_ = true;
 }
 
 void WebBackend::idle() {
@@ -199,7 +200,16 @@ void WebBackend::push_key(const KeyEvent& key) {
 void WebBackend::poll_events(std::vector<KeyEvent>& out) {
   take_page_events();
   delivered_shift_ = false;
-  if (!keys_.empty()) {
+  // The frame delay lets time pass, then polls, and the frame is drawn and
+  // shown after it. A key is handed over only from the next poll on, the
+  // one after the frame is shown: so a key pressed during an animation acts
+  // at the same point as a key-script step released after that frame, and a
+  // recorded run replays exactly with the headless program. A key is held
+  // back once only, so a loop that does nothing but wait still gets it.
+  const bool hold_back = after_pass_time_ && !held_back_ && !keys_.empty();
+  after_pass_time_ = false;
+  held_back_ = hold_back;
+  if (!keys_.empty() && !hold_back) {
     const KeyEvent key = keys_.front();
     keys_.pop_front();
     delivered_shift_ = key.shift;

@@ -75,6 +75,10 @@ class WebBackend : public Backend {
   // the next poll, so the key's handler sees it whenever the SHIFT key or
   // the key bar's toggle was let go.
   bool delivered_shift_ = false;
+  // The last call let time pass: the next poll holds keys back (see
+  // poll_events).
+  bool after_pass_time_ = false;
+  bool held_back_ = false;  // the last poll held a key back
   std::string title_;
 
   // The screen last shown; the objects live in the layer above us.
