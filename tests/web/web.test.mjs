@@ -155,12 +155,11 @@ test('the on-screen key buttons act as their keys', { timeout: TIMEOUT }, async 
 });
 
 test('a model saved with f10 is listed by f9 after a reload', { timeout: TIMEOUT }, async () => {
-  const reference = runWireview([...SAVE_AS_AI, 'dump saved']);
-  assert.deepEqual(reference.files(), ['ｱｲ']);
   await onPage(async (run) => {
     await pressAll(run, SAVE_AS_AI);
     await run.checkpoint('saved');
-    await assertSameAsHeadless(run, 'save');
+    const saved = await assertSameAsHeadless(run, 'save');
+    assert.deepEqual(saved.files(), ['ｱｲ']);
     assert.deepEqual(await run.files(), ['ｱｲ']);
     await run.synced();
     await run.reload();
@@ -169,7 +168,7 @@ test('a model saved with f10 is listed by f9 after a reload', { timeout: TIMEOUT
     await run.checkpoint('list');
     await run.press('RET');
     await run.checkpoint('loaded');
-    const again = await assertSameAsHeadless(run, 'reload', { workdir: reference.workdir });
+    const again = await assertSameAsHeadless(run, 'reload', { workdir: saved.workdir });
     assert.equal(again.state('loaded').model_name, 'ｱｲ');
   });
 });
