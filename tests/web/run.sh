@@ -37,7 +37,9 @@ else
      [ -n "$(cd "$ROOT" && find platform shell view editor storage dxf2wire \
                tools/build-web.sh CMakeLists.txt -newer "$stamp" -print 2>/dev/null | head -n 1)" ]; then
     echo "Building the page into $SITE"
-    "$ROOT/tools/build-web.sh" "$SITE"
+    # The intermediate files go beside the page, in the same build tree.
+    WIREVIEW_WEB_BUILD=${WIREVIEW_WEB_BUILD:-$(dirname "$SITE")/web-work} \
+      "$ROOT/tools/build-web.sh" "$SITE"
   fi
 fi
 export WV_WEB_SITE="$SITE"
