@@ -21,9 +21,11 @@ fi
 export CHROMIUM
 
 if [ -n "$WV_WEB_SITE" ]; then
-  SITE=$WV_WEB_SITE
+  SITE=$(cd "$WV_WEB_SITE" && pwd)
 else
   SITE=${1:-$ROOT/build-web/site}
+  mkdir -p "$SITE"
+  SITE=$(cd "$SITE" && pwd)
   if ! command -v emcc >/dev/null 2>&1; then
     echo "SKIPPED: no emcc (install Debian's emscripten) to build the page"
     exit $SKIP
