@@ -23,8 +23,9 @@ const TIMEOUT = 240000;
 
 // The name ｱｲ composed on the save keyboard: ｱ, down to ｲ, up twice to ＯＫ.
 const SAVE_AS_AI = ['F10', 'RET', 'DOWN', 'RET', 'UP', 'UP', 'RET'];
-// One segment drawn from (20, 0, 0) to (20, 40, 0) and the model saved as ｱ.
-const DRAW_AND_SAVE_AS_A = ['F8', 'X', 'RET', 'Y', 'Y', 'RET', 'F10', 'RET', 'UP', 'RET'];
+// One segment drawn from (20, 0, 0) to (20, 40, 0) and the model saved as ｱ
+// (the letter keys as a keyboard gives them: the X key alone types x).
+const DRAW_AND_SAVE_AS_A = ['F8', 'x', 'RET', 'y', 'y', 'RET', 'F10', 'RET', 'UP', 'RET'];
 
 let server;
 
@@ -67,10 +68,16 @@ async function pressAll(run, steps) {
 
 async function download(run, name) {
   await run.page.selectOption('#download-name', name);
-  const [file] = await Promise.all([
-    run.page.waitForEvent('download'),
-    run.page.click('#download'),
-  ]);
+  let file;
+  try {
+    [file] = await Promise.all([
+      run.page.waitForEvent('download', { timeout: 10000 }),
+      run.page.click('#download'),
+    ]);
+  } catch (e) {
+    const status = await run.page.textContent('#status');
+    throw new Error(`no download of ${name} (status: ${status}): ${e.message.split('\n')[0]}`);
+  }
   return fs.readFileSync(await file.path());
 }
 
@@ -115,12 +122,12 @@ test('keys pressed on the page give the pictures of the same key script', { time
     await run.waitFrames(12);
     await run.press('ESC');
     await run.checkpoint('spun');
-    for (const step of ['F8', 'X', 'RET', 'Y', 'Y', 'RET']) await run.press(step);
+    for (const step of ['F8', 'x', 'RET', 'y', 'y', 'RET']) await run.press(step);
     await run.checkpoint('segment');
     for (const step of ['S-X', 'RIGHT', 'F6']) await run.press(step);
     await run.checkpoint('turned');
     const steps = (await run.keyLog()).map((k) => k.step);
-    assert.deepEqual(steps, ['F3', 'SPACE', 'ESC', 'F8', 'X', 'RET', 'Y', 'Y', 'RET',
+    assert.deepEqual(steps, ['F3', 'SPACE', 'ESC', 'F8', 'x', 'RET', 'y', 'y', 'RET',
       'S-X', 'RIGHT', 'F6']);
     const script = await run.script();
     assert.match(script[script.indexOf('dump front') + 2], /^@\d+ ESC$/,
