@@ -55,10 +55,15 @@ async function onPage(body, options = {}) {
 async function assertSameAsHeadless(run, label, { args = [], files = {}, workdir } = {}) {
   const steps = await run.script();
   const reference = runWireview(steps, { args, files, workdir });
+  const failures = [];
   for (const { name, picture } of run.checkpoints) {
-    assertSamePicture(picture, reference.image(name),
-      `${label}.${name} [script: ${steps.join(' | ')}]`);
+    try {
+      assertSamePicture(picture, reference.image(name), `${label}.${name}`);
+    } catch (e) {
+      failures.push(e.message);
+    }
   }
+  assert.deepEqual(failures, [], `script: ${steps.join(' | ')}`);
   return reference;
 }
 
@@ -95,18 +100,18 @@ test('the page loads and shows the default solid', { timeout: TIMEOUT }, async (
   await onPage(async (run) => {
     await run.checkpoint('start');
     await assertSameAsHeadless(run, 'start');
+    // The backing store is the screen itself; it is shown scaled by a
+    // whole factor, pixels kept square and sharp.
     const canvas = await run.page.evaluate(() => {
       const s = document.getElementById('screen');
+      const scale = s.clientWidth / 640;
       return {
-        width: s.width, height: s.height, shownWidth: s.clientWidth,
-        shownHeight: s.clientHeight, rendering: getComputedStyle(s).imageRendering,
+        size: [s.width, s.height],
+        wholeScale: Number.isInteger(scale) && scale >= 1 && s.clientHeight === 400 * scale,
+        rendering: getComputedStyle(s).imageRendering,
       };
     });
-    assert.deepEqual([canvas.width, canvas.height], [640, 400]);
-    assert.equal(canvas.rendering, 'pixelated');
-    const scale = canvas.shownWidth / 640;
-    assert.ok(Number.isInteger(scale) && scale >= 1 && canvas.shownHeight === 400 * scale,
-      `shown at ${canvas.shownWidth}x${canvas.shownHeight}`);
+    assert.deepEqual(canvas, { size: [640, 400], wholeScale: true, rendering: 'pixelated' });
     assert.equal(await run.page.evaluate(() => window.wireview.storageOk), true);
     assert.equal(await run.page.isVisible('#storage-message'), false);
     const foreign = run.requests.filter((u) => !u.startsWith(server.url) && !/^(data|blob):/.test(u));
