@@ -153,7 +153,14 @@ test('the on-screen key buttons act as their keys', { timeout: TIMEOUT }, async 
     await run.checkpoint('guides');
     await run.click('#key-f1', 'F1');
     await run.checkpoint('zoomed');
+    // STOP ends the program; the page then takes no more keys.
+    await run.click('#key-stop', 'STOP', { idle: false });
+    await run.waitFor('the end', () => window.wireview.ended());
+    await run.checkpoint('final');
     await assertSameAsHeadless(run, 'buttons');
+    const buttons = await run.page.$$eval('#keybar button', (all) => all.map((b) => b.disabled));
+    assert.ok(buttons.length >= 12 && buttons.every((d) => d), 'key buttons disabled at the end');
+    assert.notEqual((await run.page.textContent('#status')).trim(), '');
   });
   // A switch that takes a function key away disables its button only.
   for (const [args, taken] of [['/F3', 'f3'], ['/T', 'f7'], ['/F10', 'f10']]) {

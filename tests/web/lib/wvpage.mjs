@@ -104,8 +104,8 @@ export class WebRun {
   }
 
   // Clicks a button of the page that gives the key of a script step.
-  async click(selector, step) {
-    await this.deliver(step, true, () => this.page.click(selector));
+  async click(selector, step, { idle = true } = {}) {
+    await this.deliver(step, idle, () => this.page.click(selector));
   }
 
   async deliver(step, rests, act) {
