@@ -1,0 +1,229 @@
+// The wireview page in the system's Chromium, held against the desktop
+// program: every picture the page shows after a run of keys must equal,
+// pixel by pixel, the dump of the headless program given the same key
+// script, and the files it keeps must be the desktop program's bytes.
+//
+// Environment: WV_WEB_SITE (the built page folder), WIREVIEW and DXF2WIRE
+// (the desktop programs), CHROMIUM (optional browser path).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { openProfile } from './lib/browser.mjs';
+import { assertSamePicture } from './lib/compare.mjs';
+import { convertDxf, runWireview } from './lib/headless.mjs';
+import { serve } from './lib/server.mjs';
+import { WebRun } from './lib/wvpage.mjs';
+
+const HERE = path.dirname(fileURLToPath(import.meta.url));
+const DATA = path.join(HERE, 'data');
+const SITE = process.env.WV_WEB_SITE;
+const TIMEOUT = 240000;
+
+// The name ｱｲ composed on the save keyboard: ｱ, down to ｲ, up twice to ＯＫ.
+const SAVE_AS_AI = ['F10', 'RET', 'DOWN', 'RET', 'UP', 'UP', 'RET'];
+// One segment drawn from (20, 0, 0) to (20, 40, 0) and the model saved as ｱ
+// (the letter keys as a keyboard gives them: the X key alone types x).
+const DRAW_AND_SAVE_AS_A = ['F8', 'x', 'RET', 'y', 'y', 'RET', 'F10', 'RET', 'UP', 'RET'];
+
+let server;
+
+before(async () => {
+  assert.ok(SITE && fs.existsSync(path.join(SITE, 'index.html')),
+    `no built page in WV_WEB_SITE=${SITE}`);
+  server = await serve(SITE);
+});
+
+after(async () => {
+  if (server) await server.close();
+});
+
+// Runs body(run, profile) on the page in a fresh browser profile.
+async function onPage(body, options = {}) {
+  const profile = await openProfile();
+  try {
+    const run = await WebRun.open(profile.context, server.url, options);
+    await body(run, profile);
+    assert.deepEqual(run.errors, [], 'errors thrown in the page');
+  } finally {
+    await profile.close();
+  }
+}
+
+// Replays the page's run headless and compares every checkpoint picture.
+async function assertSameAsHeadless(run, label, { args = [], files = {}, workdir } = {}) {
+  const steps = await run.script();
+  const reference = runWireview(steps, { args, files, workdir });
+  const failures = [];
+  for (const { name, picture } of run.checkpoints) {
+    try {
+      assertSamePicture(picture, reference.image(name), `${label}.${name}`);
+    } catch (e) {
+      failures.push(e.message);
+    }
+  }
+  assert.deepEqual(failures, [], `script: ${steps.join(' | ')}`);
+  return reference;
+}
+
+async function pressAll(run, steps) {
+  for (const step of steps) await run.press(step);
+}
+
+async function download(run, name) {
+  await run.page.selectOption('#download-name', name);
+  let file;
+  try {
+    [file] = await Promise.all([
+      run.page.waitForEvent('download', { timeout: 10000 }),
+      run.page.click('#download'),
+    ]);
+  } catch (e) {
+    const status = await run.page.textContent('#status');
+    throw new Error(`no download of ${name} (status: ${status}): ${e.message.split('\n')[0]}`);
+  }
+  return fs.readFileSync(await file.path());
+}
+
+async function importFile(run, name, buffer) {
+  await run.page.setInputFiles('#import-file',
+    { name, mimeType: 'application/octet-stream', buffer });
+}
+
+async function waitForFile(run, name) {
+  await run.waitFor(`file ${name} in the directory`,
+    (n) => window.wireview.files().then((list) => list.includes(n)), name);
+}
+
+test('the page loads and shows the default solid', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    await run.checkpoint('start');
+    await assertSameAsHeadless(run, 'start');
+    // The backing store is the screen itself; it is shown scaled by a
+    // whole factor, pixels kept square and sharp.
+    const canvas = await run.page.evaluate(() => {
+      const s = document.getElementById('screen');
+      const scale = s.clientWidth / 640;
+      return {
+        size: [s.width, s.height],
+        wholeScale: Number.isInteger(scale) && scale >= 1 && s.clientHeight === 400 * scale,
+        rendering: getComputedStyle(s).imageRendering,
+      };
+    });
+    assert.deepEqual(canvas, { size: [640, 400], wholeScale: true, rendering: 'pixelated' });
+    assert.equal(await run.page.evaluate(() => window.wireview.storageOk), true);
+    assert.equal(await run.page.isVisible('#storage-message'), false);
+    const foreign = run.requests.filter((u) => !u.startsWith(server.url) && !/^(data|blob):/.test(u));
+    assert.deepEqual(foreign, [], 'the page fetched from elsewhere');
+  });
+});
+
+test('keys pressed on the page give the pictures of the same key script', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    await run.press('F3');
+    await run.checkpoint('front');
+    await run.press('SPACE', { idle: false });
+    await run.waitFrames(12);
+    await run.press('ESC');
+    await run.checkpoint('spun');
+    for (const step of ['F8', 'x', 'RET', 'y', 'y', 'RET']) await run.press(step);
+    await run.checkpoint('segment');
+    for (const step of ['S-X', 'RIGHT', 'F6']) await run.press(step);
+    await run.checkpoint('turned');
+    const steps = (await run.keyLog()).map((k) => k.step);
+    assert.deepEqual(steps, ['F3', 'SPACE', 'ESC', 'F8', 'x', 'RET', 'y', 'y', 'RET',
+      'S-X', 'RIGHT', 'F6']);
+    const script = await run.script();
+    assert.match(script[script.indexOf('dump front') + 2], /^@\d+ ESC$/,
+      'ESC came during the spin');
+    const reference = await assertSameAsHeadless(run, 'keys');
+    assert.equal(reference.state('segment').segment_count, 16);
+  });
+});
+
+test('the on-screen key buttons act as their keys', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    await run.click('#key-f3', 'F3');
+    await run.checkpoint('f3');
+    await run.page.click('#key-shift');
+    assert.equal(await run.page.getAttribute('#key-shift', 'aria-pressed'), 'true');
+    await run.click('#key-f8', 'S-F8');
+    assert.equal(await run.page.getAttribute('#key-shift', 'aria-pressed'), 'false');
+    await run.checkpoint('guides');
+    await run.click('#key-f1', 'F1');
+    await run.checkpoint('zoomed');
+    // STOP ends the program; the page then takes no more keys.
+    await run.click('#key-stop', 'STOP', { idle: false });
+    await run.waitFor('the end', () => window.wireview.ended());
+    await run.checkpoint('final');
+    await assertSameAsHeadless(run, 'buttons');
+    const buttons = await run.page.$$eval('#keybar button', (all) => all.map((b) => b.disabled));
+    assert.ok(buttons.length >= 12 && buttons.every((d) => d), 'key buttons disabled at the end');
+    assert.notEqual((await run.page.textContent('#status')).trim(), '');
+  });
+  // A switch that takes a function key away disables its button only.
+  for (const [args, taken] of [['/F3', 'f3'], ['/T', 'f7'], ['/F10', 'f10']]) {
+    await onPage(async (run) => {
+      const disabled = await run.page.evaluate(() => Array.from({ length: 10 }, (_, i) =>
+        document.getElementById(`key-f${i + 1}`).hasAttribute('disabled')));
+      const expected = Array.from({ length: 10 }, (_, i) => `f${i + 1}` === taken);
+      assert.deepEqual(disabled, expected, `disabled buttons with ${args}`);
+    }, { args });
+  }
+});
+
+test('a model saved with f10 is listed by f9 after a reload', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    await pressAll(run, SAVE_AS_AI);
+    await run.checkpoint('saved');
+    const saved = await assertSameAsHeadless(run, 'save');
+    assert.deepEqual(saved.files(), ['ｱｲ']);
+    assert.deepEqual(await run.files(), ['ｱｲ']);
+    await run.synced();
+    await run.reload();
+    assert.deepEqual(await run.files(), ['ｱｲ']);
+    await run.press('F9');
+    await run.checkpoint('list');
+    await run.press('RET');
+    await run.checkpoint('loaded');
+    const again = await assertSameAsHeadless(run, 'reload', { workdir: saved.workdir });
+    assert.equal(again.state('loaded').model_name, 'ｱｲ');
+  });
+});
+
+test('an imported file loads as the desktop program loads it', { timeout: TIMEOUT }, async () => {
+  const pyramid = fs.readFileSync(path.join(DATA, 'PYRAMID'));
+  const house = fs.readFileSync(path.join(DATA, 'house.dxf'));
+  const cases = [
+    { upload: 'PYRAMID', content: pyramid, stored: 'PYRAMID', bytes: pyramid, segments: 8 },
+    { upload: 'house.dxf', content: house, stored: 'house', bytes: convertDxf(house, 'house'),
+      segments: 10 },
+  ];
+  for (const { upload, content, stored, bytes, segments } of cases) {
+    await onPage(async (run) => {
+      await importFile(run, upload, content);
+      await waitForFile(run, stored);
+      assert.deepEqual(await run.files(), [stored], upload);
+      await run.synced();
+      await run.press('F9');
+      await run.press('RET');
+      await run.checkpoint('loaded');
+      const reference = await assertSameAsHeadless(run, `import-${stored}`,
+        { files: { [stored]: bytes } });
+      assert.equal(reference.state('loaded').segment_count, segments, upload);
+      assert.deepEqual(await download(run, stored), bytes, `${upload} as stored`);
+    });
+  }
+});
+
+test('a downloaded model file is what the desktop program writes', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    await pressAll(run, DRAW_AND_SAVE_AS_A);
+    await run.synced();
+    const reference = runWireview(await run.script());
+    assert.equal(reference.state().segment_count, 16);
+    assert.deepEqual(reference.files(), ['ｱ']);
+    assert.deepEqual(await download(run, 'ｱ'), reference.file('ｱ'));
+  });
+});
