@@ -396,7 +396,10 @@ std::string Disk::open_write_temporary() {
   if (fd < 0) fail_errno(errno);
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  // The owner keeps read and write access whatever the mask says: the
+  // page's C library reports a mask of 0777, which would leave a saved
+  // model nobody can open.
+  ::fchmod(fd, (0666 & ~mask) | S_IRUSR | S_IWUSR);
   std::FILE* f = ::fdopen(fd, "wb");
   if (f == nullptr) {
     const int err = errno;
