@@ -76,7 +76,8 @@ KEY_WEIGHTS = (
     [(k, 0.2) for k in 'AQNWyn0123456789'] + [(k, 0.2) for k in 'ｱｶﾞ'] +
     [('CODE', 0.5), ('wait 1', 0.1), ('wait 4', 0.1)])
 MACRO_WEIGHTS = [('save', 1.5), ('load', 1.0), ('delete', 0.8),
-                 ('fault', 0.8), ('third', 0.8), ('repeat', 2.0)]
+                 ('fault', 0.8), ('third', 0.8), ('repeat', 2.0),
+                 ('arc', 1.5)]
 # Keys held down: a run of the same key reaches the limits (zoom, the work
 # cube, a full turn, the arc legs' room).
 REPEATED = ['F1', 'F2', 'X', 'Y', 'Z', 'S-X', 'S-Y', 'S-Z', 'RIGHT', 'UP',
@@ -208,6 +209,16 @@ def third_angle_visit(rng):
         single_key(rng) for _ in range(rng.randint(0, 3))] + ['ESC']
 
 
+def arc_entry(rng):
+    """R, a first leg of one to three steps, a second leg on another axis
+    (sometimes with SHIFT), then RETURN or a stray key."""
+    first, second = rng.sample('XYZ', 2)
+    sign = lambda: 'S-' if rng.random() < 0.4 else ''  # noqa: E731
+    steps = ['R'] + [sign() + first] * rng.randint(1, 3)
+    steps += [sign() + second] * rng.randint(1, 2)
+    return steps + [rng.choice(('RET', 'RET', 'RET', single_key(rng)))]
+
+
 def repeat_visit(rng):
     return [rng.choice(REPEATED)] * rng.randint(3, 30)
 
@@ -216,11 +227,11 @@ def generate(rng, count):
     """At least `count` key steps (disk and wait steps between them)."""
     steps, keys = [], 0
     while keys < count:
-        if rng.random() < 0.04:
+        if rng.random() < 0.05:
             kind = pick(rng, MACRO_WEIGHTS)
             block = {'save': save_visit, 'load': load_visit,
                      'delete': delete_visit, 'fault': fault_visit,
-                     'third': third_angle_visit,
+                     'third': third_angle_visit, 'arc': arc_entry,
                      'repeat': repeat_visit}[kind](rng)
             if kind in ('save', 'load', 'delete', 'third'):
                 block = with_stray_keys(rng, block)
