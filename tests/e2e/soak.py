@@ -338,7 +338,7 @@ class RunChecker:
         self.seen = [set(), set(), set()]     # coordinates of model points
         self.residues = [[], [], []]          # the same modulo the unit
         self.counts = {}
-        self.tones_seen = len(tune)
+        self.tones_seen = None  # tones up to the end of the start-up tune
 
     def fail(self, index, key, text):
         self.failures.append(f'key {index} ({key.step}): {text}')
@@ -361,9 +361,25 @@ class RunChecker:
         return any(abs(r - x) < 1e-3 or abs(r - x) > unit - 1e-3
                    for x in self.residues[k])
 
+    def started(self, state):
+        """Whether the start-up has played its tune: dumps taken while it
+        still waits after a missing model file show the state before the
+        model is read."""
+        if self.tones_seen is not None:
+            return True
+        tones, n = state['tones'], len(self.tune)
+        for i in range(len(tones) - n + 1):
+            if tones[i:i + n] == self.tune:
+                self.tones_seen = i + n
+                return True
+        return False
+
     def check(self, index, key, faults, state, screen):
         fail = lambda text: self.fail(index, key, text)  # noqa: E731
         s = state
+        if not self.started(s):
+            self.count('start-up wait')
+            return
         self.remember_points(s)
         in_capture = capture_shown(screen)
         self.check_numbers(s, in_capture, fail)
@@ -634,6 +650,28 @@ class Figures:
             self.seen[k] = self.seen.get(k, 0) + v
 
 
+_tunes = {}
+
+
+def start_up_tune(binary):
+    """The notes of the start-up tune, as the state lists them: the first
+    sounds of a run without keys."""
+    if binary not in _tunes:
+        tmp = Path(tempfile.mkdtemp(prefix='wv-soak-tune-'))
+        try:
+            (tmp / 'script.txt').write_text('dump tune\n', 'utf-8')
+            subprocess.run([binary, '--headless',
+                            f'--script={tmp / "script.txt"}',
+                            f'--dump={tmp}'], cwd=tmp, check=True,
+                           capture_output=True, timeout=120)
+            tones = json.loads((tmp / 'tune.state.json').read_text('utf-8'))
+            # Every note the tune string names, then the zoom-in clicks.
+            _tunes[binary] = tones['tones'][:11]
+        finally:
+            shutil.rmtree(tmp, ignore_errors=True)
+    return _tunes[binary]
+
+
 def run_once(steps, args, workdir, binary, timeout):
     """One run of wireview with a dump after every key. Returns the
     process result, the dump directory and the key steps."""
@@ -661,6 +699,9 @@ def check_run(steps, args, workdir, binary, timeout, figures, label):
     """Run the steps; returns the index of the first step not driven
     (len(steps) when all were)."""
     names_before = model_names(workdir)
+    copy = Path(tempfile.mkdtemp(prefix='wv-soak-before-'))
+    shutil.copytree(workdir, copy / 'disk')
+    failures_before = len(figures.failures)
     status, err, tmp, dumps, keys = run_once(steps, args, workdir, binary,
                                              timeout)
     figures.runs += 1
@@ -676,8 +717,7 @@ def check_run(steps, args, workdir, binary, timeout, figures, label):
                 figures.failures.append(f'{where}: no dump after the first '
                                         'key')
             return steps_after_key(steps, 0)
-        tune = json.loads(first.read_text('utf-8'))['tones'][:11]
-        checker = RunChecker(tune)
+        checker = RunChecker(start_up_tune(binary))
         faults, k = set(), 0
         for step in steps:
             if step in FAULT_STEPS:
@@ -717,7 +757,17 @@ def check_run(steps, args, workdir, binary, timeout, figures, label):
         merge(figures.seen, {'files saved': len(names_after - names_before),
                              'files deleted': len(names_before -
                                                   names_after)})
+        keep = os.environ.get('WV_SOAK_KEEP')
+        if keep and len(figures.failures) > failures_before:
+            # The failed run to replay: its script, command line, dumps and
+            # the disk as it was before it.
+            target = Path(keep) / label.replace(' ', '-')
+            shutil.rmtree(target, ignore_errors=True)
+            shutil.copytree(tmp, target)
+            shutil.copytree(copy / 'disk', target / 'disk')
+            (target / 'args.txt').write_text(' '.join(args) + '\n', 'utf-8')
         shutil.rmtree(tmp, ignore_errors=True)
+        shutil.rmtree(copy, ignore_errors=True)
 
 
 def model_names(workdir):
