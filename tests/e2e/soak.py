@@ -77,7 +77,7 @@ KEY_WEIGHTS = (
     [('CODE', 0.5), ('wait 1', 0.1), ('wait 4', 0.1)])
 MACRO_WEIGHTS = [('save', 1.5), ('load', 1.0), ('delete', 0.8),
                  ('fault', 0.8), ('third', 0.8), ('repeat', 2.0),
-                 ('arc', 1.5)]
+                 ('arc', 1.5), ('polyline', 1.5)]
 # Keys held down: a run of the same key reaches the limits (zoom, the work
 # cube, a full turn, the arc legs' room).
 REPEATED = ['F1', 'F2', 'X', 'Y', 'Z', 'S-X', 'S-Y', 'S-Z', 'RIGHT', 'UP',
@@ -219,6 +219,15 @@ def arc_entry(rng):
     return steps + [rng.choice(('RET', 'RET', 'RET', single_key(rng)))]
 
 
+def polyline(rng):
+    """Segments joined end to end: RETURN, a step or two, RETURN, ..."""
+    steps = ['RET']
+    for _ in range(rng.randint(2, 6)):
+        steps += [rng.choice(('X', 'Y', 'Z', 'S-X', 'S-Y', 'S-Z'))
+                  for _ in range(rng.randint(1, 2))] + ['RET', 'RET']
+    return steps[:-1]
+
+
 def repeat_visit(rng):
     return [rng.choice(REPEATED)] * rng.randint(3, 30)
 
@@ -232,6 +241,7 @@ def generate(rng, count):
             block = {'save': save_visit, 'load': load_visit,
                      'delete': delete_visit, 'fault': fault_visit,
                      'third': third_angle_visit, 'arc': arc_entry,
+                     'polyline': polyline,
                      'repeat': repeat_visit}[kind](rng)
             if kind in ('save', 'load', 'delete', 'third'):
                 block = with_stray_keys(rng, block)
@@ -585,6 +595,10 @@ class RunChecker:
             self.count('arc with two legs')
         if s['spin_direction']:
             self.count('spinning')
+        if s['segment_count'] >= 990:
+            self.count('model of 990 segments or more')
+        if s['segment_count'] == 1000:
+            self.count('full model')
 
 
 def screen_kind(screen, in_capture):
@@ -790,14 +804,35 @@ def steps_after_key(steps, k):
     return len(steps)
 
 
+def model_bytes(segments):
+    """A model file in the program's own form, centred as every edit
+    centres a model."""
+    def number(v):
+        text = ('%g' % v).replace('e+0', 'E+').replace('e-0', 'E-')
+        return ('-' + text[1:] if v < 0 else ' ' + text) + ' '
+    points = [[0, 0, 0]] + [list(seg[:3]) for seg in segments] + [
+        list(seg[3:]) for seg in segments]
+    centre = half_maxima(points)
+    lines = [' '.join(number(v) for v in centre + [len(segments)])]
+    lines += [' '.join(number(v) for v in seg) for seg in segments]
+    return ('\r\n'.join(lines + [TITLE]) + '\r\n').encode('cp932')
+
+
 def starting_files():
-    """A square on the grid and the blank model, as on a fresh disk."""
+    """The blank model and three models on the grid of 20: a square, one
+    two segments short of full (the capacity edge), and one reaching far
+    outside the work cube (the third-angle display scales it down)."""
+    rng = random.Random(7)
+
+    def grid_point(top):
+        return [20 * rng.randint(0, top // 20) for _ in range(3)]
+
     square = [(0, 0, 0, 40, 0, 0), (40, 0, 0, 40, 40, 0),
               (40, 40, 0, 0, 40, 0), (0, 40, 0, 0, 0, 0)]
-    lines = [' 20  20  0  4 '] + [
-        ' '.join(f' {v}' for v in seg) + ' ' for seg in square] + [TITLE]
-    return {'ﾓﾃﾞﾙ': ('\r\n'.join(lines) + '\r\n').encode('cp932'),
-            BLANK_MODEL: b''}
+    full = [tuple(grid_point(100) + grid_point(100)) for _ in range(998)]
+    far = [tuple(grid_point(400) + grid_point(100)) for _ in range(30)]
+    return {'ﾓﾃﾞﾙ': model_bytes(square), 'ﾌﾙ': model_bytes(full),
+            'ﾄｵｲ': model_bytes(far), BLANK_MODEL: b''}
 
 
 def soak(seed, keys, keys_per_run=300, binary=None, timeout=600,
@@ -816,7 +851,10 @@ def soak(seed, keys, keys_per_run=300, binary=None, timeout=600,
             steps = generate(rng, min(keys_per_run, keys - figures.keys))
             args = list(rng.choice(SWITCHES))
             names = sorted(model_names(workdir))
-            if names and rng.random() < 0.3:
+            chance = rng.random()
+            if 'ﾌﾙ' in names and chance < 0.15:
+                args.append('ﾌﾙ')  # the capacity edge
+            elif names and chance < 0.4:
                 args.append(rng.choice(names))
             while steps:
                 label = f'seed {seed} run {figures.runs + 1}'
