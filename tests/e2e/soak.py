@@ -76,7 +76,7 @@ KEY_WEIGHTS = (
     [(k, 0.2) for k in 'AQNWyn0123456789'] + [(k, 0.2) for k in 'ｱｶﾞ'] +
     [('CODE', 0.5), ('wait 1', 0.1), ('wait 4', 0.1)])
 MACRO_WEIGHTS = [('save', 1.5), ('load', 1.0), ('delete', 0.8),
-                 ('fault', 0.8), ('third', 0.8), ('repeat', 2.0),
+                 ('fault', 1.5), ('third', 0.8), ('repeat', 2.0),
                  ('arc', 1.5), ('polyline', 1.5)]
 # Keys held down: a run of the same key reaches the limits (zoom, the work
 # cube, a full turn, the arc legs' room).

@@ -12,7 +12,8 @@ from wvtest import WireviewTest
 class ShortSoak(unittest.TestCase):
     def test_random_keys_keep_every_rule(self):
         seen = set()
-        for seed in (1, 2, 3):
+        # Seeds whose keys between them reach every part checked below.
+        for seed in (4, 6, 8):
             with self.subTest(seed=seed):
                 figures = soak(seed, 300, keys_per_run=150)
                 self.assertEqual(figures.failures, [])
@@ -20,7 +21,9 @@ class ShortSoak(unittest.TestCase):
                 seen |= {k for k, v in figures.seen.items() if v}
         # The keys reached the editor, arcs, the file screens and the disk.
         for what in ('main screen', 'editor on', 'arc with two legs',
-                     'save screen', 'file list', 'files saved', 'restarts'):
+                     'save screen', 'file list', 'files saved',
+                     'files deleted', 'restarts', 'spinning',
+                     'third-angle display', 'model of 990 segments or more'):
             self.assertIn(what, seen)
 
 
