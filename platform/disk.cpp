@@ -109,6 +109,15 @@ bool fits_mask(std::uint8_t attribute, std::uint8_t mask) {
   return (special & ~mask) == 0;
 }
 
+// The save's file reaches the disk before it gets its name, so a name never
+// stands for a file whose data a crash could still lose. A file system that
+// cannot sync (EINVAL, ENOTSUP) does not fail the save; a failing device or
+// a full disk does.
+bool synced(int fd) {
+  if (::fsync(fd) == 0) return true;
+  return errno != EIO && errno != ENOSPC && errno != EDQUOT;
+}
+
 bool is_letter_or_digit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
          (c >= 'a' && c <= 'z');
@@ -331,11 +340,9 @@ void Disk::close_file() {
   writing_ = false;
   const bool was_temporary = temporary_open_;
   temporary_open_ = false;
-  // The save's file reaches the disk before it gets its name, so a name
-  // never stands for a file whose data a crash could still lose.
   const bool failed = (was_writing && std::fflush(f) != 0) ||
                       std::ferror(f) != 0 ||
-                      (was_temporary && !out_ && ::fsync(::fileno(f)) != 0);
+                      (was_temporary && !out_ && !synced(::fileno(f)));
   const int err = errno;
   const bool close_failed = std::fclose(f) != 0;
   check_ready();
