@@ -415,21 +415,22 @@ std::string Disk::open_write_temporary() {
   remove_stale_temporaries();
   std::string path;
   int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
+  for (int attempt = 0;; ++attempt) {
     path = host_path(std::string(TEMPORARY_PREFIX) + "XXXXXX");
     // mkstemp creates the name exclusively (O_EXCL) with mode 0600.
     fd = ::mkstemp(path.data());
     if (fd < 0) fail_errno(errno);
     // Between mkstemp and the lock another program's clean-up may have
-    // taken the new file for a leftover: then it has no name any more, and
-    // a fresh one is made.
-    struct stat st {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 ||
-        st.st_nlink == 0) {
-      ::close(fd);
-      fd = -1;
-      if (attempt == 3) throw RunError(ERR_PATH_ACCESS);
+    // taken the new file for a leftover: it then holds the lock and
+    // removes the file, or has removed it, and a fresh one is made. A file
+    // system without locks leaves the file unlocked (and no clean-up
+    // removes an unlockable file).
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
+      struct stat st {};
+      if (::fstat(fd, &st) == 0 && st.st_nlink > 0) break;
     }
+    ::close(fd);
+    if (attempt == 3) throw RunError(ERR_PATH_ACCESS);
   }
   // The saved file gets the mode an ordinary new file would have.
   const mode_t mask = ::umask(0);
@@ -514,8 +515,8 @@ int Disk::remove_stale_temporaries() {
   int removed = 0;
   for (const std::string& name : candidates) {
     const std::string path = host_path(name);
-    struct stat by_name {
-    }, opened{};
+    struct stat by_name {};
+    struct stat opened {};
     if (::lstat(path.c_str(), &by_name) != 0 || !S_ISREG(by_name.st_mode))
       continue;
     const int fd =
