@@ -39,7 +39,9 @@ SANITIZER = re.compile(r'AddressSanitizer|LeakSanitizer|runtime error:|'
 # Command lines of the runs: sizes that do and do not divide the work
 # cube, features taken away.
 SWITCHES = [[], [], ['/U10'], ['/S110'], ['/U15'], ['/U25', '/S120'],
-            ['/R'], ['/V', '/T'], ['/O1'], ['/U40', '/S200'], ['/F1', '/D']]
+            ['/R'], ['/V', '/T'], ['/O1'], ['/U40', '/S200'], ['/F1', '/D'],
+            ['/S5'], ['/U2.5', '/S10'], ['/U200', '/S1000'], ['/O5'],
+            ['/F8']]
 
 FAULTS = {'out': ('disk out', 'disk in', 71),
           'protect': ('disk protect', 'disk unprotect', 70),
@@ -340,8 +342,12 @@ class RunChecker:
     """The rules every dump of one run must keep. Failures are collected
     as text: the key index, the key and what broke."""
 
-    def __init__(self, tune):
+    def __init__(self, tune, saved=None):
         self.tune = tune
+        # What each save of the soak wrote, by name: loading the name must
+        # give the same model back.
+        self.saved = {} if saved is None else saved
+        self.previous_kind = None
         self.failures = []
         self.reference = None   # last dump outside the third-angle captures
         self.keys_since = []    # keys since the reference
@@ -396,7 +402,9 @@ class RunChecker:
         self.check_editor(s, fail)
         self.check_cursor(s, fail)
         self.check_screen(s, screen, faults, in_capture, fail)
-        self.check_restart(index, key, faults, s, fail)
+        restarted = self.check_restart(index, key, faults, s, fail)
+        self.check_round_trip(key, s, screen_kind(screen, in_capture),
+                              restarted, fail)
         self.keys_since.append(key)
         if not in_capture:
             if self.reference is not None:
@@ -552,7 +560,7 @@ class RunChecker:
         restarts = sum(1 for i in range(len(new) - n + 1)
                        if new[i:i + n] == self.tune)
         if not restarts:
-            return
+            return False
         self.count('restarts')
         allowed = {FAULTS[f][2] for f in faults}
         # The third-angle display of a model lying wholly at or below 0.
@@ -562,6 +570,24 @@ class RunChecker:
         if s['error_code'] not in allowed:
             fail(f'run-time error {s["error_code"]} with faults '
                  f'{sorted(faults)}')
+        return True
+
+    def check_round_trip(self, key, s, kind, restarted, fail):
+        """A model saved under a name comes back the same when that name is
+        loaded (from the list or at the start of a run)."""
+        before, self.previous_kind = self.previous_kind, kind
+        name = s['model_name']
+        if restarted or kind != 'main screen' or not name:
+            return
+        model = model_of(s)
+        if before == 'save screen' and key.code == 13:
+            self.saved[name] = model
+            self.count('saves checked')
+        elif (before == 'file list' and key.code == 13) or before is None:
+            if name in self.saved:
+                self.count('loads checked')
+                if self.saved[name] != model:
+                    fail(f'{name} loaded is not the model saved')
 
     def check_changes(self, before, after, keys, fail):
         """What may change only with which keys."""
@@ -709,7 +735,8 @@ def run_once(steps, args, workdir, binary, timeout):
     return status, err, tmp, dumps, keys
 
 
-def check_run(steps, args, workdir, binary, timeout, figures, label):
+def check_run(steps, args, workdir, binary, timeout, figures, label,
+              saved=None):
     """Run the steps; returns the index of the first step not driven
     (len(steps) when all were)."""
     names_before = model_names(workdir)
@@ -731,7 +758,7 @@ def check_run(steps, args, workdir, binary, timeout, figures, label):
                 figures.failures.append(f'{where}: no dump after the first '
                                         'key')
             return steps_after_key(steps, 0)
-        checker = RunChecker(start_up_tune(binary))
+        checker = RunChecker(start_up_tune(binary), saved)
         faults, k = set(), 0
         for step in steps:
             if step in FAULT_STEPS:
@@ -846,6 +873,7 @@ def soak(seed, keys, keys_per_run=300, binary=None, timeout=600,
     for name, data in starting_files().items():
         (workdir / name).write_bytes(data)
     figures = Figures()
+    saved = {}
     try:
         while figures.keys < keys:
             steps = generate(rng, min(keys_per_run, keys - figures.keys))
@@ -859,7 +887,7 @@ def soak(seed, keys, keys_per_run=300, binary=None, timeout=600,
             while steps:
                 label = f'seed {seed} run {figures.runs + 1}'
                 done = check_run(steps, args, workdir, binary, timeout,
-                                 figures, label)
+                                 figures, label, saved)
                 steps = steps[done:]
                 if not any(is_key(s) for s in steps):
                     break
