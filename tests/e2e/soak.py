@@ -363,9 +363,15 @@ class RunChecker:
         self.counts[what] = self.counts.get(what, 0) + 1
 
     def remember_points(self, state):
+        """Where the cursor may go besides the grid of the cube: the model's
+        points (a cut goes to the new last end) and the end points of arcs
+        (a finished arc, or one refused by a full model, leaves the cursor
+        there, and the following leg may have left the cube)."""
         unit = state['grid_unit']
-        for p in state['points'][1:] + [[0, 0, 0],
-                                        [state['work_size']] * 3]:
+        extra = [[0, 0, 0], [state['work_size']] * 3]
+        if state['arc_stage'] == 2:
+            extra.append(state['markers'][5])
+        for p in state['points'][1:] + extra:
             for k in range(3):
                 c = round(p[k], 3)
                 if c not in self.seen[k]:
@@ -501,10 +507,10 @@ class RunChecker:
             for k in range(3):
                 c = p[k]
                 inside = -1e-4 <= c <= size + 1e-4
-                # Outside the cube only where a stored point is (an arc
-                # whose following leg left the cube, then a cut), for the
-                # end point where the start point is, or on the following
-                # leg of an arc itself.
+                # Outside the cube only where a stored point or the end of
+                # an arc is (the following leg of an arc may leave the
+                # cube), for the end point where the start point is, or on
+                # the following leg of an arc itself.
                 if not inside and round(c, 3) not in self.seen[k] and \
                         not (which == 'end point' and near(c, a[k])) and \
                         (k + 1) not in followers:
