@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,11 @@ namespace wv {
 namespace {
 
 constexpr int END_OF_TEXT = 0x1A;  // MS-DOS text files may end with ^Z
+// The save writes to a temporary file of this name with six more
+// characters from mkstemp (letters and digits).
+constexpr char TEMPORARY_PREFIX[] = ".wvsave-";
+constexpr std::size_t TEMPORARY_PREFIX_LENGTH = sizeof TEMPORARY_PREFIX - 1;
+constexpr std::size_t TEMPORARY_RANDOM_LENGTH = 6;
 constexpr std::size_t MAX_NUMBER_TEXT = 64;
 
 char fold(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
@@ -103,11 +109,37 @@ bool fits_mask(std::uint8_t attribute, std::uint8_t mask) {
   return (special & ~mask) == 0;
 }
 
+// The save's file reaches the disk before it gets its name, so a name never
+// stands for a file whose data a crash could still lose. A file system that
+// cannot sync (EINVAL, ENOTSUP) does not fail the save; a failing device or
+// a full disk does.
+bool synced(int fd) {
+  if (::fsync(fd) == 0) return true;
+  return errno != EIO && errno != ENOSPC && errno != EDQUOT;
+}
+
+bool is_letter_or_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+         (c >= 'a' && c <= 'z');
+}
+
 }  // namespace
+
+bool is_save_temporary(const std::string& name) {
+  if (name.size() != TEMPORARY_PREFIX_LENGTH + TEMPORARY_RANDOM_LENGTH)
+    return false;
+  if (!same_name(name.substr(0, TEMPORARY_PREFIX_LENGTH), TEMPORARY_PREFIX))
+    return false;
+  return std::all_of(name.begin() + TEMPORARY_PREFIX_LENGTH, name.end(),
+                     is_letter_or_digit);
+}
 
 Disk::Disk(std::string directory) : directory_(std::move(directory)) {}
 
-Disk::~Disk() { abandon_file(); }
+Disk::~Disk() {
+  abandon_file();
+  release_temporary();
+}
 
 void Disk::check_ready() const {
   if (out_) throw RunError(ERR_DISK_NOT_READY);
@@ -170,11 +202,13 @@ bool rename_no_replace(const char* from, const char* to) {
 #endif
 }
 
-// A name for the current directory: no path, no NUL, not empty.
+// A name for the current directory: no path, no NUL, not empty, and not
+// one of the save's temporary files (a save cut off by a crash can leave
+// one; it is never opened, listed or deleted as a model).
 bool valid_name(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
          name.find('/') == std::string::npos &&
-         name.find('\0') == std::string::npos;
+         name.find('\0') == std::string::npos && !is_save_temporary(name);
 }
 
 }  // namespace
@@ -322,8 +356,11 @@ void Disk::close_file() {
   file_ = nullptr;
   const bool was_writing = writing_;
   writing_ = false;
-  const bool failed =
-      (was_writing && std::fflush(f) != 0) || std::ferror(f) != 0;
+  const bool was_temporary = temporary_open_;
+  temporary_open_ = false;
+  const bool failed = (was_writing && std::fflush(f) != 0) ||
+                      std::ferror(f) != 0 ||
+                      (was_temporary && !out_ && !synced(::fileno(f)));
   const int err = errno;
   const bool close_failed = std::fclose(f) != 0;
   if (was_writing) changed();
@@ -336,6 +373,7 @@ void Disk::abandon_file() {
   if (file_ != nullptr && writing_) changed();
   file_ = nullptr;
   writing_ = false;
+  temporary_open_ = false;
 }
 
 void Disk::delete_file(const std::string& name) {
@@ -360,7 +398,7 @@ int Disk::find_first(const std::string& pattern, std::uint8_t attributes,
   if (dir == nullptr) fail_errno(errno);
   while (const dirent* d = ::readdir(dir)) {
     const std::string name = d->d_name;
-    if (name == "." || name == "..") continue;
+    if (name == "." || name == ".." || is_save_temporary(name)) continue;
     if (!pattern_matches(name, pattern)) continue;
     struct stat st {};
     if (::stat(host_path(name).c_str(), &st) != 0) continue;  // dangling
@@ -386,30 +424,60 @@ int Disk::find_next(DirEntry& entry) {
   return 0;
 }
 
+// A temporary file of the save stays locked (flock) from its creation until
+// it is published or removed. A killed program cannot remove its temporary
+// file, but the kernel drops its lock: an unlocked temporary file is a
+// leftover, and the next save or start removes it. Locked ones belong to a
+// save running now (another wireview in the same directory) and stay.
 std::string Disk::open_write_temporary() {
   check_writable();
   abandon_file();
-  std::string path = host_path(".wvsave-XXXXXX");
-  // mkstemp creates the name exclusively (O_EXCL) with mode 0600; the saved
-  // file gets the mode an ordinary new file would have.
-  const int fd = ::mkstemp(path.data());
-  if (fd < 0) fail_errno(errno);
+  release_temporary();
+  remove_stale_temporaries();
+  std::string path;
+  int fd = -1;
+  for (int attempt = 0;; ++attempt) {
+    path = host_path(std::string(TEMPORARY_PREFIX) + "XXXXXX");
+    // mkstemp creates the name exclusively (O_EXCL) with mode 0600.
+    fd = ::mkstemp(path.data());
+    if (fd < 0) fail_errno(errno);
+    // Between mkstemp and the lock another program's clean-up may have
+    // taken the new file for a leftover: it then holds the lock and
+    // removes the file, or has removed it, and a fresh one is made. A file
+    // system without locks leaves the file unlocked (and no clean-up
+    // removes an unlockable file).
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
+      struct stat st {};
+      if (::fstat(fd, &st) == 0 && st.st_nlink > 0) break;
+    }
+    ::close(fd);
+    if (attempt == 3) throw RunError(ERR_PATH_ACCESS);
+  }
+  // The saved file gets the mode an ordinary new file would have.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   // The owner keeps read and write access whatever the mask says: the
   // page's C library reports a mask of 0777, which would leave a saved
   // model nobody can open.
   ::fchmod(fd, (0666 & ~mask) | S_IRUSR | S_IWUSR);
+  // The lock lives on a second descriptor, so it outlasts the close of the
+  // written file until the temporary is published or removed.
+  temporary_lock_ = ::dup(fd);
   std::FILE* f = ::fdopen(fd, "wb");
-  if (f == nullptr) {
+  if (f == nullptr || temporary_lock_ < 0) {
     const int err = errno;
-    ::close(fd);
+    if (f != nullptr)
+      std::fclose(f);
+    else
+      ::close(fd);
     ::unlink(path.c_str());
+    release_temporary();
     fail_errno(err);
   }
   file_ = f;
   writing_ = true;
   changed();
+  temporary_open_ = true;
   return path.substr(directory_.size() + 1);
 }
 
@@ -417,10 +485,11 @@ bool Disk::publish_no_replace(const std::string& temporary,
                               const std::string& name) {
   const std::string from = host_path(temporary);
   struct RemoveTemporary {
-    const Disk& disk;
+    Disk& disk;
     const std::string& path;
     ~RemoveTemporary() {
       ::unlink(path.c_str());
+      disk.release_temporary();
       disk.changed();
     }
   } remove_temporary{*this, from};
@@ -446,6 +515,48 @@ void Disk::remove_quietly(const std::string& host_name) {
   if (host_name.empty()) return;
   ::unlink(host_path(host_name).c_str());
   changed();
+  if (is_save_temporary(host_name)) release_temporary();
+}
+
+void Disk::release_temporary() {
+  if (temporary_lock_ >= 0) ::close(temporary_lock_);
+  temporary_lock_ = -1;
+}
+
+int Disk::remove_stale_temporaries() {
+  if (out_ || protected_) return 0;
+  DIR* dir = ::opendir(directory_.c_str());
+  if (dir == nullptr) return 0;
+  std::vector<std::string> candidates;
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string name = d->d_name;
+    // Only names exactly as this program makes them.
+    if (is_save_temporary(name) &&
+        name.compare(0, TEMPORARY_PREFIX_LENGTH, TEMPORARY_PREFIX) == 0)
+      candidates.push_back(name);
+  }
+  ::closedir(dir);
+  int removed = 0;
+  for (const std::string& name : candidates) {
+    const std::string path = host_path(name);
+    struct stat by_name {};
+    struct stat opened {};
+    if (::lstat(path.c_str(), &by_name) != 0 || !S_ISREG(by_name.st_mode))
+      continue;
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Locked: a save in progress. Otherwise remove it, if the name still
+    // stands for the file that was opened.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+        ::lstat(path.c_str(), &by_name) == 0 &&
+        opened.st_dev == by_name.st_dev && opened.st_ino == by_name.st_ino &&
+        ::unlink(path.c_str()) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  if (removed > 0) changed();
+  return removed;
 }
 
 }  // namespace wv

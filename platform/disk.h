@@ -20,6 +20,10 @@ struct DirEntry {
 
 constexpr std::uint8_t ATTR_DIRECTORY = 0x10;
 
+// Whether a name is that of a save's temporary file (".wvsave-" and six
+// letters or digits, the prefix in any case).
+bool is_save_temporary(const std::string& name);
+
 class Disk {
  public:
   explicit Disk(std::string directory = ".");
@@ -58,10 +62,15 @@ class Disk {
   // For the save: write to a fresh temporary file in the directory; then
   // move it to name only if no file of that name (any case) exists. The
   // temporary file is removed in every case. False when the name exists.
+  // Temporary files are never listed, opened or deleted by name.
   std::string open_write_temporary();
   bool publish_no_replace(const std::string& temporary,
                           const std::string& name);
   void remove_quietly(const std::string& host_name);
+  // Remove the temporary files that saves cut off by a crash left behind
+  // (those no running save holds). Quiet; returns how many went. Nothing
+  // is removed while the disk is out or write-protected.
+  int remove_stale_temporaries();
 
   // Faults set by the key script: no disk (71), write-protected (70),
   // full (61 on the first byte written).
@@ -90,9 +99,13 @@ class Disk {
     if (listener_) listener_();
   }
 
+  void release_temporary();
+
   std::string directory_;
   std::FILE* file_ = nullptr;
   bool writing_ = false;
+  bool temporary_open_ = false;  // file_ is the save's temporary file
+  int temporary_lock_ = -1;      // holds the temporary file's lock
   std::vector<DirEntry> search_;
   std::size_t search_pos_ = 0;
   bool out_ = false;

@@ -139,6 +139,10 @@ void run_wireview(App& app) {
   app.sys.set_state_reporter(
       [&app](JsonWriter& json) { report_state(app.st, json); });
   split_command_line(app.sys.command_tail(), st.cmd_words, MAX_WORD);
+  // A save cut off by a crash or a kill leaves its temporary file behind;
+  // it never holds a model of its own (the model file gets its name only
+  // when complete), so it goes.
+  app.sys.disk.remove_stale_temporaries();
   apply_wait_switch(app);
   look_up_model_file(app);
   if (st.model_name.empty()) load_default_solid(st);
