@@ -57,7 +57,9 @@ bool LineSource::next_slow(std::string_view& line) {
     if (fill()) continue;
     if (begin_ == end_) return false;
     // No line end: the last line of the file, or a line longer than the
-    // buffer, which is cut and its rest skipped.
+    // buffer, which is cut and its rest skipped. fill() has moved the line
+    // to the front of the buffer even when it read nothing more.
+    start = buffer_.get() + begin_;
     std::size_t length = end_ - begin_;
     const bool overlong = !at_eof_;
     begin_ = end_;

@@ -40,6 +40,22 @@ TEST(LineSource, SmallFiles) {
             (std::vector<std::string>{"a", "", "b", "", "c"}));
 }
 
+TEST(LineSource, ALastLineWithoutLineEndLongerThanTheLinesBeforeIt) {
+  // The buffer moves the last line to its front before it finds that the
+  // file has ended; the line must come from where it went.
+  const struct {
+    const char* content;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"  0\nSECTION", {"  0", "SECTION"}},
+      {"0\nENDSEC\r", {"0", "ENDSEC"}},
+      {"a\nbb", {"a", "bb"}},
+      {"ab\nc", {"ab", "c"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(lines_of(c.content), c.lines) << c.content;
+}
+
 TEST(LineSource, LinesAcrossBufferBoundaries) {
   std::mt19937 random(3);
   std::vector<std::string> expected;
