@@ -31,6 +31,33 @@ bool is_point_code(int code) {
   return (code >= 10 && code <= 19) || (code >= 210 && code <= 219);
 }
 
+// A line of the file as a message shows it: trimmed, in quotes, control
+// characters as "?", and cut after MAX_QUOTED bytes (not inside a UTF-8
+// character), so a line of binary garbage or of megabytes still gives one
+// short line on the terminal.
+constexpr std::size_t MAX_QUOTED = 40;
+
+std::string quoted(std::string_view line) {
+  line = trimmed(line);
+  bool cut = false;
+  if (line.size() > MAX_QUOTED) {
+    std::size_t length = MAX_QUOTED;
+    while (length > 0 &&
+           (static_cast<unsigned char>(line[length]) & 0xC0) == 0x80) {
+      --length;
+    }
+    line = line.substr(0, length);
+    cut = true;
+  }
+  std::string text = "\"";
+  for (char c : line) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    text += byte < 0x20 || byte == 0x7F ? '?' : c;
+  }
+  text += cut ? "...\"" : "\"";
+  return text;
+}
+
 }  // namespace
 
 DxfReader::DxfReader(LineSource& source, bool any_version)
@@ -51,14 +78,16 @@ DxfReader::CodeRead DxfReader::read_code(int& code) {
   const char* const digits = p;
   int value = 0;
   while (p != end && static_cast<unsigned char>(*p - '0') <= 9) {
-    value = value * 10 + (*p++ - '0');
+    // Digits past the fifth are only counted: the value would overflow.
+    if (p - digits < 5) value = value * 10 + (*p - '0');
+    ++p;
   }
   if (p != end || p == digits || p - digits > 5) {
     if (!parse_int(line, value)) value = INT32_MAX;  // refused below
   }
   if (value < INT16_MIN || value > INT16_MAX) {
-    throw DxfError("Invalid group code line \"" + std::string(trimmed(line)) +
-                   "\" (line " + std::to_string(source_.line_number()) + ")");
+    throw DxfError("Invalid group code line " + quoted(line) + " (line " +
+                   std::to_string(source_.line_number()) + ")");
   }
   code = value;
   return CodeRead::CODE;
@@ -73,8 +102,8 @@ bool DxfReader::read_coordinate(float& coordinate) {
   if (!source_.next(line)) return false;
   float value = 0;
   if (!parse_float(line, value)) {
-    throw DxfError("Invalid coordinate \"" + std::string(trimmed(line)) +
-                   "\" (line " + std::to_string(source_.line_number()) + ")");
+    throw DxfError("Invalid coordinate " + quoted(line) + " (line " +
+                   std::to_string(source_.line_number()) + ")");
   }
   coordinate = value;
   return true;
