@@ -85,6 +85,9 @@ DxfReader::CodeRead DxfReader::read_code(int& code) {
   if (p != end || p == digits || p - digits > 5) {
     if (!parse_int(line, value)) value = INT32_MAX;  // refused below
   }
+  // A line longer than the buffer has lost its end: what is left of it
+  // is not the code.
+  if (source_.last_line_cut()) value = INT32_MAX;
   if (value < INT16_MIN || value > INT16_MAX) {
     throw DxfError("Invalid group code line " + quoted(line) + " (line " +
                    std::to_string(source_.line_number()) + ")");
@@ -101,7 +104,9 @@ bool DxfReader::read_coordinate(float& coordinate) {
   std::string_view line;
   if (!source_.next(line)) return false;
   float value = 0;
-  if (!parse_float(line, value)) {
+  // The start of a cut line may read as a number, but not as the number
+  // the whole line holds.
+  if (source_.last_line_cut() || !parse_float(line, value)) {
     throw DxfError("Invalid coordinate " + quoted(line) + " (line " +
                    std::to_string(source_.line_number()) + ")");
   }

@@ -72,6 +72,7 @@ bool LineSource::next_slow(std::string_view& line) {
     if (!overlong && length > 0 && start[length - 1] == '\r') --length;
     line = std::string_view(start, length);
     ++line_number_;
+    if (overlong) cut_line_ = line_number_;
     return true;
   }
 }

@@ -49,6 +49,10 @@ class LineSource {
     }
     return next_slow(line);
   }
+  // True when the line last returned was longer than the buffer and cut.
+  bool last_line_cut() const {
+    return cut_line_ != 0 && cut_line_ == line_number_;
+  }
   bool failed() const { return failed_; }
   int read_errno() const { return read_errno_; }
   // Number of the line last returned, from 1.
@@ -67,6 +71,7 @@ class LineSource {
   int read_errno_ = 0;
   bool skipping_ = false;  // the rest of an overlong line is dropped
   long line_number_ = 0;
+  long cut_line_ = 0;  // number of the last line that was cut, 0 = none
 };
 
 }  // namespace wv

@@ -78,6 +78,19 @@ TEST(LineSource, OverlongLineIsCutAndTheNextLineFollows) {
   EXPECT_EQ(lines[2], "b");
 }
 
+TEST(LineSource, TellsWhichLineWasCut) {
+  const std::string huge(LineSource::BUFFER_SIZE + 5000, 'y');
+  for (const char* end : {"\n", ""}) {
+    std::FILE* f = file_with("a\n" + huge + "\nb\n" + huge + end);
+    LineSource source(f);
+    std::string_view line;
+    std::vector<bool> cut;
+    while (source.next(line)) cut.push_back(source.last_line_cut());
+    EXPECT_EQ(cut, (std::vector<bool>{false, true, false, true})) << end;
+    std::fclose(f);
+  }
+}
+
 TEST(LineSource, CountsLines) {
   std::FILE* f = file_with("1\n2\n3\n");
   LineSource source(f);
