@@ -32,9 +32,9 @@ bool is_point_code(int code) {
 }
 
 // A line of the file as a message shows it: trimmed, in quotes, control
-// characters as "?", and cut after MAX_QUOTED bytes (not inside a UTF-8
-// character), so a line of binary garbage or of megabytes still gives one
-// short line on the terminal.
+// characters (C1 controls written in UTF-8 too) as "?", and cut after
+// MAX_QUOTED bytes (not inside a UTF-8 character), so a line of binary
+// garbage or of megabytes still gives one short line on the terminal.
 constexpr std::size_t MAX_QUOTED = 40;
 
 std::string quoted(std::string_view line) {
@@ -50,9 +50,13 @@ std::string quoted(std::string_view line) {
     cut = true;
   }
   std::string text = "\"";
-  for (char c : line) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    text += byte < 0x20 || byte == 0x7F ? '?' : c;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(line[i]);
+    const bool c1_control = byte == 0xC2 && i + 1 < line.size() &&
+                            static_cast<unsigned char>(line[i + 1]) >= 0x80 &&
+                            static_cast<unsigned char>(line[i + 1]) <= 0x9F;
+    if (c1_control) ++i;
+    text += byte < 0x20 || byte == 0x7F || c1_control ? '?' : line[i];
   }
   text += cut ? "...\"" : "\"";
   return text;
