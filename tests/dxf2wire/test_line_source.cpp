@@ -91,6 +91,40 @@ TEST(LineSource, TellsWhichLineWasCut) {
   }
 }
 
+TEST(LineSource, EveryBufferSizeGivesTheLinesWholeOrCutToIt) {
+  // A line is whole when it fits the buffer with its line end; otherwise
+  // the buffer's length of it comes back, marked as cut.
+  std::mt19937 random(7);
+  std::vector<std::string> raw;  // the lines without LF, CR kept
+  std::string content;
+  for (int i = 0; i < 300; ++i) {
+    std::string line(random() % 30, 'x');
+    for (char& c : line) c = static_cast<char>('a' + random() % 26);
+    if (random() % 3 == 0) line += '\r';
+    raw.push_back(line);
+    content += line + '\n';
+  }
+  raw.push_back("last");
+  content += "last";
+  for (std::size_t size = 1; size <= 40; ++size) {
+    std::FILE* f = file_with(content);
+    LineSource source(f, size);
+    std::string_view line;
+    for (const std::string& r : raw) {
+      ASSERT_TRUE(source.next(line)) << size;
+      const bool whole = r.size() < size;
+      std::string expected = whole ? r : r.substr(0, size);
+      if (whole && !expected.empty() && expected.back() == '\r') {
+        expected.pop_back();
+      }
+      ASSERT_EQ(line, expected) << size;
+      ASSERT_EQ(source.last_line_cut(), !whole) << size << " " << r;
+    }
+    EXPECT_FALSE(source.next(line)) << size;
+    std::fclose(f);
+  }
+}
+
 TEST(LineSource, CountsLines) {
   std::FILE* f = file_with("1\n2\n3\n");
   LineSource source(f);
