@@ -3,6 +3,7 @@
 // a failure leaves no model file, a success a model file that wireview
 // reads, with a count that matches its records; no work file is left
 // behind either way.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
