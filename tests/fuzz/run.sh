@@ -8,7 +8,8 @@
 #   tests/fuzz/run.sh [SECONDS_PER_TARGET] [TARGET...]
 #
 # Environment: BUILD (build folder, default build-fuzz), JOBS (targets run
-# side by side, default 6, at most 8), CXX (default clang++-14 or clang++).
+# side by side, default 6, at most 8), FUZZ_CXX (the clang++ to use,
+# default clang++-14 or clang++).
 # Installs clang and libFuzzer when they are missing (tools/install-deps).
 # Crash inputs are left in BUILD/run/TARGET/artifacts; after the fault is
 # mended, copy them to tests/fuzz/regressions/TARGET/ so that the ordinary
@@ -25,9 +26,7 @@ case $BUILD in /*) ;; *) BUILD="$ROOT/$BUILD" ;; esac
 JOBS=${JOBS:-6}
 if [ "$JOBS" -gt 8 ]; then JOBS=8; fi
 tools/install-deps --fuzz
-if [ -z "${CXX:-}" ]; then
-  CXX=$(command -v clang++-14 || command -v clang++)
-fi
+FUZZ_CXX=${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
 
 # Longest input tried, and the time after which one input counts as a hang.
 MAX_LEN=8192
@@ -35,7 +34,7 @@ HANG_S=20
 # Restarts after crashes; the same fault is often found again at once.
 MAX_RUNS=20
 
-cmake -S . -B "$BUILD" -DCMAKE_CXX_COMPILER="$CXX" -DWIREVIEW_FUZZ=ON \
+cmake -S . -B "$BUILD" -DCMAKE_CXX_COMPILER="$FUZZ_CXX" -DWIREVIEW_FUZZ=ON \
   -DWIREVIEW_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 for target in $TARGETS; do build_targets+=" fuzz_$target"; done
 # shellcheck disable=SC2086
