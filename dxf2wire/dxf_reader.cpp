@@ -31,6 +31,37 @@ bool is_point_code(int code) {
   return (code >= 10 && code <= 19) || (code >= 210 && code <= 219);
 }
 
+// A line of the file as a message shows it: trimmed, in quotes, control
+// characters (C1 controls written in UTF-8 too) as "?", and cut after
+// MAX_QUOTED bytes (not inside a UTF-8 character), so a line of binary
+// garbage or of megabytes still gives one short line on the terminal.
+constexpr std::size_t MAX_QUOTED = 40;
+
+std::string quoted(std::string_view line) {
+  line = trimmed(line);
+  bool cut = false;
+  if (line.size() > MAX_QUOTED) {
+    std::size_t length = MAX_QUOTED;
+    while (length > 0 &&
+           (static_cast<unsigned char>(line[length]) & 0xC0) == 0x80) {
+      --length;
+    }
+    line = line.substr(0, length);
+    cut = true;
+  }
+  std::string text = "\"";
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(line[i]);
+    const bool c1_control = byte == 0xC2 && i + 1 < line.size() &&
+                            static_cast<unsigned char>(line[i + 1]) >= 0x80 &&
+                            static_cast<unsigned char>(line[i + 1]) <= 0x9F;
+    if (c1_control) ++i;
+    text += byte < 0x20 || byte == 0x7F || c1_control ? '?' : line[i];
+  }
+  text += cut ? "...\"" : "\"";
+  return text;
+}
+
 }  // namespace
 
 DxfReader::DxfReader(LineSource& source, bool any_version)
@@ -51,14 +82,19 @@ DxfReader::CodeRead DxfReader::read_code(int& code) {
   const char* const digits = p;
   int value = 0;
   while (p != end && static_cast<unsigned char>(*p - '0') <= 9) {
-    value = value * 10 + (*p++ - '0');
+    // Digits past the fifth are only counted: the value would overflow.
+    if (p - digits < 5) value = value * 10 + (*p - '0');
+    ++p;
   }
   if (p != end || p == digits || p - digits > 5) {
     if (!parse_int(line, value)) value = INT32_MAX;  // refused below
   }
+  // A line longer than the buffer has lost its end: what is left of it
+  // is not the code.
+  if (source_.last_line_cut()) value = INT32_MAX;
   if (value < INT16_MIN || value > INT16_MAX) {
-    throw DxfError("Invalid group code line \"" + std::string(trimmed(line)) +
-                   "\" (line " + std::to_string(source_.line_number()) + ")");
+    throw DxfError("Invalid group code line " + quoted(line) + " (line " +
+                   std::to_string(source_.line_number()) + ")");
   }
   code = value;
   return CodeRead::CODE;
@@ -72,9 +108,11 @@ bool DxfReader::read_coordinate(float& coordinate) {
   std::string_view line;
   if (!source_.next(line)) return false;
   float value = 0;
-  if (!parse_float(line, value)) {
-    throw DxfError("Invalid coordinate \"" + std::string(trimmed(line)) +
-                   "\" (line " + std::to_string(source_.line_number()) + ")");
+  // The start of a cut line may read as a number, but not as the number
+  // the whole line holds.
+  if (source_.last_line_cut() || !parse_float(line, value)) {
+    throw DxfError("Invalid coordinate " + quoted(line) + " (line " +
+                   std::to_string(source_.line_number()) + ")");
   }
   coordinate = value;
   return true;

@@ -8,9 +8,10 @@
 
 namespace wv {
 
-LineSource::LineSource(std::FILE* file)
+LineSource::LineSource(std::FILE* file, std::size_t buffer_size)
     : file_(file),
-      buffer_(new char[BUFFER_SIZE + 1 + sizeof(std::uint64_t)]()) {
+      buffer_size_(buffer_size > 0 ? buffer_size : 1),
+      buffer_(new char[buffer_size_ + 1 + sizeof(std::uint64_t)]()) {
   buffer_[0] = '\n';
 }
 
@@ -21,9 +22,9 @@ bool LineSource::fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == BUFFER_SIZE) return false;
+  if (end_ == buffer_size_) return false;
   const std::size_t got =
-      std::fread(buffer_.get() + end_, 1, BUFFER_SIZE - end_, file_);
+      std::fread(buffer_.get() + end_, 1, buffer_size_ - end_, file_);
   end_ += got;
   buffer_[end_] = '\n';
   if (got == 0) {
@@ -57,7 +58,9 @@ bool LineSource::next_slow(std::string_view& line) {
     if (fill()) continue;
     if (begin_ == end_) return false;
     // No line end: the last line of the file, or a line longer than the
-    // buffer, which is cut and its rest skipped.
+    // buffer, which is cut and its rest skipped. fill() has moved the line
+    // to the front of the buffer even when it read nothing more.
+    start = buffer_.get() + begin_;
     std::size_t length = end_ - begin_;
     const bool overlong = !at_eof_;
     begin_ = end_;
@@ -70,6 +73,7 @@ bool LineSource::next_slow(std::string_view& line) {
     if (!overlong && length > 0 && start[length - 1] == '\r') --length;
     line = std::string_view(start, length);
     ++line_number_;
+    if (overlong) cut_line_ = line_number_;
     return true;
   }
 }

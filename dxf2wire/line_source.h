@@ -16,7 +16,8 @@ class LineSource {
  public:
   static constexpr std::size_t BUFFER_SIZE = 1 << 20;
 
-  explicit LineSource(std::FILE* file);
+  // buffer_size: the longest line returned whole (tests take small ones).
+  explicit LineSource(std::FILE* file, std::size_t buffer_size = BUFFER_SIZE);
   // The next line without its line end; the view stays valid until the
   // next call. False at the end of the file. A line longer than the buffer
   // is cut to the buffer's length. Read errors set failed().
@@ -49,6 +50,10 @@ class LineSource {
     }
     return next_slow(line);
   }
+  // True when the line last returned was longer than the buffer and cut.
+  bool last_line_cut() const {
+    return cut_line_ != 0 && cut_line_ == line_number_;
+  }
   bool failed() const { return failed_; }
   int read_errno() const { return read_errno_; }
   // Number of the line last returned, from 1.
@@ -59,7 +64,8 @@ class LineSource {
   bool next_slow(std::string_view& line);
 
   std::FILE* file_;
-  std::unique_ptr<char[]> buffer_;  // BUFFER_SIZE + sentinel + one word
+  std::size_t buffer_size_;
+  std::unique_ptr<char[]> buffer_;  // buffer_size_ + sentinel + one word
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool at_eof_ = false;
@@ -67,6 +73,7 @@ class LineSource {
   int read_errno_ = 0;
   bool skipping_ = false;  // the rest of an overlong line is dropped
   long line_number_ = 0;
+  long cut_line_ = 0;  // number of the last line that was cut, 0 = none
 };
 
 }  // namespace wv

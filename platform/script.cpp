@@ -27,11 +27,12 @@ std::string upper(std::string s) {
   return s;
 }
 
+// The whole text as a number; a NUL byte inside it is not its end.
 bool parse_number(const std::string& text, double& value) {
   if (text.empty()) return false;
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
-  return end && *end == '\0';
+  return end == text.c_str() + text.size();
 }
 
 // Named keys: the trapped keys and the control characters.
@@ -94,7 +95,9 @@ bool parse_step(const std::string& step_text, ScriptStep& step,
     if (upper(inner).rfind("CODE ", 0) == 0) {
       ScriptStep coded;
       if (!parse_step(inner, coded, reason)) return false;
-      step = coded;
+      // Only the presses are taken over: the step keeps its line and @N.
+      step.kind = coded.kind;
+      step.keys = coded.keys;
       for (auto& k : step.keys) k.shift = true;
       return true;
     }
@@ -142,7 +145,8 @@ bool parse_step(const std::string& step_text, ScriptStep& step,
     }
     if (keyword == "CODE") {
       double n = 0;
-      if (!parse_number(rest, n) || n < 0 || n > 255 ||
+      // NaN fails the range test, before it could reach the conversion.
+      if (!parse_number(rest, n) || !(n >= 0 && n <= 255) ||
           n != static_cast<int>(n)) {
         reason = "CODE needs a number 0..255";
         return false;

@@ -143,34 +143,34 @@ void split_command_line(const std::string& tail,
                         std::array<std::string, MAX_WORD + 1>& words,
                         int last) {
   for (auto& w : words) w.clear();
-  std::string s = tail;
   // Leading blanks, single-byte and double-byte (U+3000), are removed.
   static const std::string WIDE_BLANK = "\xE3\x80\x80";
+  std::size_t first = 0;
   while (true) {
-    if (!s.empty() && s[0] == ' ')
-      s.erase(0, 1);
-    else if (s.compare(0, WIDE_BLANK.size(), WIDE_BLANK) == 0)
-      s.erase(0, WIDE_BLANK.size());
+    if (first < tail.size() && tail[first] == ' ')
+      ++first;
+    else if (tail.compare(first, WIDE_BLANK.size(), WIDE_BLANK) == 0)
+      first += WIDE_BLANK.size();
     else
       break;
   }
-  for (auto& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  int k = 0;
-  while (true) {
-    std::size_t pair;
-    while ((pair = s.find("  ")) != std::string::npos) s.erase(pair, 1);
-    std::size_t p = s.find(' ');
-    if (p == std::string::npos) {
-      words[k] = s;
-      return;
-    }
-    words[k] = s.substr(0, p);
-    s = s.substr(p + 1);
-    if (k < last)
-      ++k;
-    else
-      return;
+  // Upper case, and every run of blanks as one blank. All in one pass: a
+  // host command line can hold megabytes of blanks, and taking them out one
+  // at a time took quadratic time.
+  std::string line;
+  line.reserve(tail.size() - first);
+  for (std::size_t i = first; i < tail.size(); ++i) {
+    const char c = tail[i];
+    if (c == ' ' && !line.empty() && line.back() == ' ') continue;
+    line += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  // Words at the blanks; words after words[last] are dropped.
+  std::size_t start = 0;
+  for (int k = 0;; ++k) {
+    const std::size_t blank = line.find(' ', start);
+    words[k] = line.substr(start, blank - start);
+    if (blank == std::string::npos || k >= last) return;
+    start = blank + 1;
   }
 }
 

@@ -60,11 +60,25 @@ TEST(ScriptParse, ShiftGoesWithEveryKindOfKeyStep) {
   }
 }
 
+TEST(ScriptParse, AShiftedCodeStepKeepsItsLineAndFrameCount) {
+  Script s = parse("F1\n@3 S-CODE 65\nS-CODE 66\n");
+  ASSERT_EQ(s.steps.size(), 3u);
+  EXPECT_EQ(s.steps[1].line, 2);
+  EXPECT_EQ(s.steps[1].at_frames, 3);
+  EXPECT_EQ(s.steps[2].line, 3);
+  EXPECT_EQ(s.steps[2].at_frames, -1);
+  EXPECT_TRUE(s.steps[2].keys[0].shift);
+}
+
 TEST(ScriptParse, BadStepNamesItsLine) {
-  const char* bad[] = {"F11",      "wait x",   "disk sideways", "CODE 300",
-                       "hello",    "@x F1",    "dump ../up",    "wait nan",
-                       "wait inf", "@1e20 F1", "S-CODE 300",    "S-wait 1"};
-  for (const char* step : bad) {
+  using namespace std::string_literals;
+  const std::string bad[] = {"F11", "wait x", "disk sideways", "CODE 300",
+                             "hello", "@x F1", "dump ../up", "wait nan",
+                             "wait inf", "@1e20 F1", "S-CODE 300", "S-wait 1",
+                             "CODE nan", "S-CODE -nan",
+                             // A NUL byte ends no number.
+                             "CODE \0"s, "CODE 6\0"s, "wait 1\0"s, "@1\0 F1"s};
+  for (const std::string& step : bad) {
     Script s;
     std::string error;
     EXPECT_FALSE(parse_script(std::string("F1\n") + step + "\n", s, error))

@@ -41,5 +41,15 @@ TEST(SplitCommandLine, TheTwentySecondWordIsDropped) {
   EXPECT_EQ(words[MAX_WORD], "W21");
 }
 
+TEST(SplitCommandLine, MegabytesOfBlanksCountAsOne) {
+  // A host command line may be as long as the system allows (about 2 MB).
+  const std::string blanks(2 << 20, ' ');
+  Words words;
+  split_command_line(blanks + "a" + blanks + "/u5" + blanks, words, MAX_WORD);
+  EXPECT_EQ(words[0], "A");
+  EXPECT_EQ(words[1], "/U5");
+  EXPECT_EQ(words[2], "");
+}
+
 }  // namespace
 }  // namespace wv
