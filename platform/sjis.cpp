@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "platform/text_bytes.h"
+
 namespace wv {
 namespace {
 
@@ -53,24 +55,9 @@ Converter& from_sjis() {
   return converter;
 }
 
-bool is_ascii(const std::string& text) {
-  for (unsigned char c : text)
-    if (c >= 0x80) return false;
-  return true;
-}
-
-// Length of the UTF-8 sequence that starts with this byte (1 for a byte
-// that cannot start one, so a bad byte is skipped alone).
-std::size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC2) return 2;
-  return 1;
-}
-
-bool is_sjis_trail(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
+using text_bytes::is_ascii;
+using text_bytes::is_sjis_trail;
+using text_bytes::utf8_length;
 
 }  // namespace
 

@@ -39,6 +39,15 @@ struct KeyEvent {
   bool shift = false;     // SHIFT held with this press
 };
 
+// A press of trapped key n / of the character key with this code, as the
+// backends report them.
+inline KeyEvent trap_event(KeyNumber n, bool shift) {
+  return KeyEvent{static_cast<int>(n), 0, shift};
+}
+inline KeyEvent code_event(int code, bool shift) {
+  return KeyEvent{0, static_cast<std::uint8_t>(code), shift};
+}
+
 // Character codes the logic acts on.
 constexpr int KEY_BS = 8;
 constexpr int KEY_RETURN = 13;

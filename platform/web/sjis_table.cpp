@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/sjis.h"
+#include "platform/text_bytes.h"
 
 namespace wv {
 namespace {
@@ -15,22 +16,9 @@ constexpr std::uint16_t NO_CHARACTER = 0xFFFF;
 
 #include "sjis_codes.inc"
 
-bool is_ascii(const std::string& text) {
-  for (unsigned char c : text)
-    if (c >= 0x80) return false;
-  return true;
-}
-
-std::size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC2) return 2;
-  return 1;
-}
-
-bool is_sjis_trail(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
+using text_bytes::is_ascii;
+using text_bytes::is_sjis_trail;
+using text_bytes::utf8_length;
 
 // The code point of the length bytes at text[i], or false when they are
 // not one well-formed UTF-8 character (overlong forms and surrogates are

@@ -24,7 +24,7 @@ EM_ASYNC_JS(int, page_open_storage, (const char* directory), {
 EM_JS(char*, page_text, (int which), {
   const text = which === 0 ? Module.wvPage.commandTail()
                            : Module.wvPage.takeEvents();
-  if (text === '') return 0;
+  if (!text) return 0;
   const size = lengthBytesUTF8(text) + 1;
   const heap = _malloc(size);
   stringToUTF8(text, heap, size);

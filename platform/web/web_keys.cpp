@@ -8,14 +8,6 @@
 namespace wv {
 namespace {
 
-KeyEvent trap_event(KeyNumber n, bool shift) {
-  return KeyEvent{static_cast<int>(n), 0, shift};
-}
-
-KeyEvent code_event(int code, bool shift) {
-  return KeyEvent{0, static_cast<std::uint8_t>(code), shift};
-}
-
 // The character a US keyboard carries at this key position, or 0 (the
 // browser names positions after the US layout too).
 char us_key_at(const std::string& code) {
