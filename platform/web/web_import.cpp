@@ -24,17 +24,15 @@ bool same_name(const std::string& a, const std::string& b) {
   return true;
 }
 
-// Remove the files whose names differ from name only in case.
-void remove_other_spellings(const fs::path& directory,
-                            const std::string& name) {
+// The name of a file in the directory spelt like name in any case, or "".
+std::string existing_spelling(const fs::path& directory,
+                              const std::string& name) {
   std::error_code ec;
-  std::vector<fs::path> others;
   for (const auto& entry : fs::directory_iterator(directory, ec)) {
     const std::string other = entry.path().filename().string();
-    if (other != name && same_name(other, name) && entry.is_regular_file(ec))
-      others.push_back(entry.path());
+    if (same_name(other, name)) return other;
   }
-  for (const fs::path& path : others) fs::remove(path, ec);
+  return {};
 }
 
 struct CloseFile {
@@ -54,11 +52,14 @@ ImportResult import_file(const std::string& upload_path,
         drawing ? "（モデル名「" + name + "」）" : std::string();
     return {false, quoted + "は読み込めません" + which + "。" + problem};
   }
+  // An import never replaces a model (as the save never does): the student
+  // deletes the old one first, so no work is lost by a slip of the mouse.
+  if (const std::string other = existing_spelling(directory, name);
+      !other.empty())
+    return {false, quoted + "は読み込めません。同じ名前のモデル「" + other +
+                       "」があります。先に削除してください。"};
   const fs::path target = fs::path(directory) / name;
   std::error_code ec;
-  if (fs::is_directory(target, ec))
-    return {false,
-            quoted + "は読み込めません。同じ名前のフォルダーがあります。"};
 
   if (drawing) {
     // The converter's console goes nowhere: the page shows one line.
@@ -73,11 +74,9 @@ ImportResult import_file(const std::string& upload_path,
       return {false, quoted + "を変換できませんでした（" + e.what() + "）。"};
     }
   } else {
-    fs::copy_file(upload_path, target, fs::copy_options::overwrite_existing,
-                  ec);
+    fs::copy_file(upload_path, target, fs::copy_options::none, ec);
     if (ec) return {false, quoted + "を保存できませんでした。"};
   }
-  remove_other_spellings(directory, name);
   if (drawing)
     return {true, quoted + "を変換して、モデル「" + name + "」にしました。"};
   return {true, "モデル「" + name + "」を読み込みました。"};

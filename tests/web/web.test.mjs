@@ -213,6 +213,13 @@ test('an imported file loads as the desktop program loads it', { timeout: TIMEOU
         { files: { [stored]: bytes } });
       assert.equal(reference.state('loaded').segment_count, segments, upload);
       assert.deepEqual(await download(run, stored), bytes, `${upload} as stored`);
+      // A second import under the same name in another case is refused and
+      // leaves the stored model as it was.
+      await importFile(run, upload.toLowerCase(), Buffer.from('0\r\n'));
+      await run.waitFor('the refusal of the second import',
+        () => document.getElementById('status').textContent.includes('先に削除してください'));
+      assert.deepEqual(await run.files(), [stored], `${upload} imported twice`);
+      assert.deepEqual(await download(run, stored), bytes, `${upload} after the refusal`);
     });
   }
 });
