@@ -12,8 +12,8 @@ bool is_dxf_name(const std::string& file_name);
 // The model name of an imported DXF drawing: its name without ".dxf".
 std::string dxf_model_name(const std::string& file_name);
 // Why the program cannot use this UTF-8 name as a model name, in Japanese
-// sentences that do not repeat the name, or "" when it can: a model file's name has no
-// extension, is not the reserved name of the blank model, holds no
+// sentences that do not repeat the name, or "" when it can: a model file's name
+// has no extension, is not the reserved name of the blank model, holds no
 // wildcard or path character, and has only characters the text screen
 // can show.
 std::string model_name_problem(const std::string& name);
