@@ -31,14 +31,6 @@ constexpr std::size_t MAX_NUMBER_TEXT = 64;
 
 char fold(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
-bool same_name(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 // Order of a directory search: by name without regard to case, ties in
 // byte order, so every run lists the same entries the same way.
 bool name_before(const std::string& a, const std::string& b) {
@@ -124,6 +116,14 @@ bool is_letter_or_digit(char c) {
 }
 
 }  // namespace
+
+bool same_name(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
 
 bool is_save_temporary(const std::string& name) {
   if (name.size() != TEMPORARY_PREFIX_LENGTH + TEMPORARY_RANDOM_LENGTH)

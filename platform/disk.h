@@ -20,6 +20,10 @@ struct DirEntry {
 
 constexpr std::uint8_t ATTR_DIRECTORY = 0x10;
 
+// Two names are the same file name on the disk: equal but for the case of
+// the letters a-z.
+bool same_name(const std::string& a, const std::string& b);
+
 // Whether a name is that of a save's temporary file (".wvsave-" and six
 // letters or digits, the prefix in any case).
 bool is_save_temporary(const std::string& name);

@@ -19,8 +19,6 @@ std::size_t prefix_bytes(const std::string& s, int n) {
   return pos;
 }
 
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
 }  // namespace
 
 TextCellPosition list_cell(int i) {
@@ -104,13 +102,6 @@ std::string first_chars(const std::string& utf8, int n) {
 std::string without_last_char(const std::string& utf8) {
   int n = char_count(utf8);
   return n == 0 ? utf8 : first_chars(utf8, n - 1);
-}
-
-bool same_name(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-  return true;
 }
 
 std::string shown_name(const std::string& utf8, int max_cells) {

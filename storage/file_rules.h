@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "platform/disk.h"
 #include "platform/types.h"
 
 namespace wv {
@@ -66,8 +67,7 @@ int char_count(const std::string& utf8);
 std::string first_chars(const std::string& utf8, int n);
 // The text without its last character ("" stays "").
 std::string without_last_char(const std::string& utf8);
-// Equal without regard to the case of ASCII letters, as the disk compares.
-bool same_name(const std::string& a, const std::string& b);
+// Names are compared as the disk compares them: same_name (platform/disk.h).
 // The name as shown in a space of max_cells text cells: cut after the last
 // whole character that fits.
 std::string shown_name(const std::string& utf8, int max_cells);

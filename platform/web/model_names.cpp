@@ -1,5 +1,6 @@
 #include "platform/web/model_names.h"
 
+#include "platform/disk.h"
 #include "platform/sjis.h"
 
 namespace wv {
@@ -8,15 +9,6 @@ namespace {
 constexpr const char* DXF_EXTENSION = ".dxf";
 // The name the blank model has in the load list.
 constexpr const char* BLANK_MODEL_NAME = "白紙";
-
-char fold(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
-
-bool same_name(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[i])) return false;
-  return true;
-}
 
 }  // namespace
 

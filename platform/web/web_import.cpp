@@ -5,35 +5,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "dxf2wire/converter.h"
+#include "platform/disk.h"
 #include "platform/web/model_names.h"
 
 namespace wv {
 namespace {
 
 namespace fs = std::filesystem;
-
-char fold(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
-
-bool same_name(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[i])) return false;
-  return true;
-}
-
-// The name of a file in the directory spelt like name in any case, or "".
-std::string existing_spelling(const fs::path& directory,
-                              const std::string& name) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(directory, ec)) {
-    const std::string other = entry.path().filename().string();
-    if (same_name(other, name)) return other;
-  }
-  return {};
-}
 
 struct CloseFile {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -54,7 +34,7 @@ ImportResult import_file(const std::string& upload_path,
   }
   // An import never replaces a model (as the save never does): the student
   // deletes the old one first, so no work is lost by a slip of the mouse.
-  if (const std::string other = existing_spelling(directory, name);
+  if (const std::string other = Disk(directory).host_name_of(name);
       !other.empty())
     return {false, quoted + "は読み込めません。同じ名前のモデル「" + other +
                        "」があります。先に削除してください。"};

@@ -14,43 +14,15 @@
 
 #include "platform/disk.h"
 #include "platform/types.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace wv {
 namespace {
 
 namespace fs = std::filesystem;
 
-class DiskTest : public ::testing::Test {
+class DiskTest : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    std::string test_name =
-        ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(test_name.begin(), test_name.end(), '/', '_');
-    dir_ =
-        fs::temp_directory_path() /
-        ("wv-disk-" + std::to_string(std::random_device{}()) + "-" + test_name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void put(const std::string& name, const std::string& content) {
-    std::ofstream(dir_ / name, std::ios::binary) << content;
-  }
-  std::string content(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::vector<std::string> host_names() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) {
-      names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   std::vector<std::string> search(Disk& disk, const std::string& pattern,
                                   std::uint8_t mask = 0x16) {
     std::vector<std::string> found;
@@ -62,18 +34,7 @@ class DiskTest : public ::testing::Test {
     }
     return found;
   }
-
-  fs::path dir_;
 };
-
-int error_of(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RunError& e) {
-    return e.code;
-  }
-  return 0;
-}
 
 TEST_F(DiskTest, OpensNamesWithoutRegardToCase) {
   put("cube", "7\r\n");

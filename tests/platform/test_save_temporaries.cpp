@@ -15,44 +15,14 @@
 
 #include "platform/disk.h"
 #include "platform/types.h"
+#include "tests/platform/scratch_dir.h"
 
 namespace wv {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SaveTemporaryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("wv-temporary-" + std::to_string(std::random_device{}()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void put(const std::string& name, const std::string& content = "x") {
-    std::ofstream(dir_ / name, std::ios::binary) << content;
-  }
-  std::vector<std::string> host_names() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir_;
-};
-
-int error_of(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const RunError& e) {
-    return e.code;
-  }
-  return 0;
-}
+using SaveTemporaryTest = ScratchDirTest;
 
 TEST(SaveTemporaryName, IsTheSavePrefixAndSixLettersOrDigits) {
   const struct {

@@ -10,6 +10,7 @@
 
 #include "platform/font.h"
 #include "platform/sjis.h"
+#include "platform/web/gen/utf8_of.h"
 
 namespace {
 
@@ -35,26 +36,6 @@ class Hash {
 void report(const char* section, unsigned block, const Hash& hash) {
   std::printf("%s %u %016llx\n", section, block,
               static_cast<unsigned long long>(hash.value()));
-}
-
-std::string utf8_of(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
 }
 
 // Both directions of one input.
