@@ -45,6 +45,11 @@ bool parse_host_options(const std::vector<std::string>& args,
         return false;
       }
       options.scale = scale;
+    } else if (take_value(arg, "--lang", value)) {
+      if (!parse_lang(value, options.lang)) {
+        error = "--lang needs ja or en";
+        return false;
+      }
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--mute") {
@@ -100,6 +105,8 @@ Host options:
   --scale=N        window scale factor (default 2)
   --fullscreen     start in fullscreen
   --mute           no sound from the beeper
+  --lang=LANG      the language of the screens: ja (Japanese, the default
+                   whatever the system's locale) or en (English)
   --help, --version
 )";
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "texts/texts.h"
+
 namespace wv {
 
 struct HostOptions {
@@ -17,6 +19,9 @@ struct HostOptions {
   bool mute = false;
   bool help = false;
   bool version = false;
+  // The language of the screens: Japanese unless --lang=en, whatever the
+  // locale of the system.
+  Lang lang = Lang::JA;
   std::string command_tail;  // the remaining words joined by single blanks
 };
 

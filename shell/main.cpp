@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   int status = 0;
   // The state outlives the run: the final dump written below reads it.
   auto app = std::make_unique<wv::App>(*platform);
+  app->st.lang = host.lang;
   try {
     wv::run_wireview(*app);
   } catch (const wv::ProgramExit& exit) {

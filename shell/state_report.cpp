@@ -68,6 +68,7 @@ void report_state(const State& st, JsonWriter& j) {
   j.number("error_code", st.error_code);
   j.string("model_name", st.model_name);
   j.string("title_text", st.title_text);
+  j.string("lang", lang_code(st.lang));
 
   const int last =
       2 * std::clamp(index_of(st.model.segment_count), 0, MAX_SEGMENTS);

@@ -2,6 +2,7 @@
 // disk; every other run-time error goes back to the main screen silently.
 // The caller closes the open file first and resumes at the restart point.
 #include "core/print_at.h"
+#include "core/text_of.h"
 #include "storage/file_screens.h"
 
 namespace wv {
@@ -13,8 +14,8 @@ void handle_run_error(App& app, int error_code) {
   screen.text_window(2, 24);
   for (int row = 13; row <= 16; ++row)
     print_line_at(screen, row, 20, 7, std::string(42, ' '));
-  print_at(screen, 14, 21, 7, "  フロッピーディスクが入っていません！　");
-  print_at(screen, 15, 21, 6, "    ディスクを入れて、何かキーを押す。  ");
+  print_at(screen, 14, 21, 7, text_of(app.st, TextId::NO_DISK));
+  print_at(screen, 15, 21, 6, text_of(app.st, TextId::INSERT_DISK));
   app.sys.wait_key_or_time(0);
 }
 

@@ -12,6 +12,7 @@
 #include "core/model_measures.h"
 #include "core/print_at.h"
 #include "core/screen_layout.h"
+#include "core/text_of.h"
 #include "view/projection.h"
 #include "view/rotation_zoom.h"
 #include "view/view_turns.h"
@@ -19,10 +20,6 @@
 namespace wv {
 namespace {
 
-const char* const LABEL_FRONT = " 正面図 ";
-const char* const LABEL_PLAN = " 平面図 ";
-const char* const LABEL_RIGHT = "右側面図";
-const char* const LABEL_THIRD_ANGLE = "第三角法";
 const char* const ESC_HINT = " ESC ";
 const std::string BOTTOM_BAR(80, ' ');
 constexpr int LABEL_ROW = 23, LABEL_COLUMN = 59;
@@ -104,12 +101,15 @@ void flip_pages(App& app) {
 // Capture the three views and show them composed on the hidden page. The
 // blocks exist only while this runs.
 void compose_views(App& app, const ThirdAngleLayout& l, float shift_at_start) {
-  const PixelBlock front = capture_view(app, shift_at_start, front_view_key,
-                                        LABEL_FRONT, l.front_capture);
-  const PixelBlock plan = capture_view(app, shift_at_start, plan_view_key,
-                                       LABEL_PLAN, l.plan_capture);
-  const PixelBlock right = capture_view(app, shift_at_start, right_view_key,
-                                        LABEL_RIGHT, l.right_capture);
+  const PixelBlock front =
+      capture_view(app, shift_at_start, front_view_key,
+                   text_of(app.st, TextId::LABEL_FRONT), l.front_capture);
+  const PixelBlock plan =
+      capture_view(app, shift_at_start, plan_view_key,
+                   text_of(app.st, TextId::LABEL_PLAN), l.plan_capture);
+  const PixelBlock right =
+      capture_view(app, shift_at_start, right_view_key,
+                   text_of(app.st, TextId::LABEL_RIGHT), l.right_capture);
 
   // In the window of the last frame (the right side); the page is cleared,
   // so how the copy combines with it does not matter.
@@ -123,7 +123,8 @@ void compose_views(App& app, const ThirdAngleLayout& l, float shift_at_start) {
   app.sys.tone(3000, 1);
   app.sys.tone(4000, 1);
   traps_off(app);
-  print_at(app.sys.screen, LABEL_ROW, LABEL_COLUMN, 14, LABEL_THIRD_ANGLE);
+  print_at(app.sys.screen, LABEL_ROW, LABEL_COLUMN, 14,
+           text_of(app.st, TextId::LABEL_THIRD_ANGLE));
   flip_pages(app);
 }
 
