@@ -28,6 +28,7 @@ std::span<const TextTable> text_tables() {
       {"legend", legend_texts()},
       {"file_screen", file_screen_texts()},
       {"error", error_texts()},
+      {"page", page_texts(), false},
   };
   return tables;
 }
@@ -39,6 +40,29 @@ const char* text_for(TextId id, Lang lang) {
   // nothing rather than crashing.
   if (!entry) return "";
   return lang == Lang::EN ? entry->en : entry->ja;
+}
+
+std::string fill_in(
+    const std::string& pattern,
+    std::initializer_list<std::pair<const char*, std::string>> values) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < pattern.size()) {
+    bool replaced = false;
+    if (pattern[pos] == '{') {
+      for (const auto& [key, value] : values) {
+        const std::string token = std::string("{") + key + "}";
+        if (pattern.compare(pos, token.size(), token) == 0) {
+          out += value;
+          pos += token.size();
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) out += pattern[pos++];
+  }
+  return out;
 }
 
 const char* lang_code(Lang lang) { return lang == Lang::EN ? "en" : "ja"; }

@@ -5,8 +5,10 @@
 // whole whichever language is shown.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "texts/text_id.h"
 
@@ -23,15 +25,24 @@ struct TextEntry {
 };
 
 // One screen's table, with the name the width test reports it under.
+// The page's messages are not on the text plane: their pairs may differ in
+// length.
 struct TextTable {
   const char* name;
   std::span<const TextEntry> entries;
+  bool on_text_plane = true;
 };
 
 // The text of id in the language (UTF-8).
 const char* text_for(TextId id, Lang lang);
 // All tables, for the tests that walk them.
 std::span<const TextTable> text_tables();
+
+// The text with every {key} of the pattern replaced by its value (the
+// values themselves are not searched again).
+std::string fill_in(
+    const std::string& pattern,
+    std::initializer_list<std::pair<const char*, std::string>> values);
 
 // "ja" / "en", as the host option and the dumps spell the language.
 const char* lang_code(Lang lang);
@@ -44,5 +55,6 @@ std::span<const TextEntry> view_texts();
 std::span<const TextEntry> legend_texts();
 std::span<const TextEntry> file_screen_texts();
 std::span<const TextEntry> error_texts();
+std::span<const TextEntry> page_texts();
 
 }  // namespace wv

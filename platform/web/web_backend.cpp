@@ -21,8 +21,9 @@ EM_ASYNC_JS(int, page_open_storage, (const char* directory), {
   return (await Module.wvPage.openStorage(UTF8ToString(directory))) ? 1 : 0;
 });
 EM_JS(char*, page_text, (int which), {
-  const text = which === 0 ? Module.wvPage.commandTail()
-                           : Module.wvPage.takeEvents();
+  const text = which === 0   ? Module.wvPage.commandTail()
+               : which === 2 ? Module.wvPage.language()
+                             : Module.wvPage.takeEvents();
   if (!text) return 0;
   const size = lengthBytesUTF8(text) + 1;
   const heap = _malloc(size);
@@ -103,6 +104,8 @@ WebBackend::WebBackend()
 bool WebBackend::open_storage() { return page_open_storage(WEB_DIRECTORY); }
 
 std::string WebBackend::command_tail() { return take_page_text(0); }
+
+std::string WebBackend::language() { return take_page_text(2); }
 
 // --- time -------------------------------------------------------------------
 

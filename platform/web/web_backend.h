@@ -26,7 +26,7 @@ inline constexpr const char* WEB_DIRECTORY = "/wireview";
 // What became of a file the user brought into the page.
 struct ImportResult {
   bool stored = false;
-  std::string message;  // one Japanese sentence for the page
+  std::string message;  // one sentence for the page, in its language
 };
 // Stores the uploaded bytes at upload_path (a file outside the directory)
 // into directory under the name file_name gives; the program's entry
@@ -45,6 +45,9 @@ class WebBackend : public Backend {
   bool open_storage();
   // The program's words from the page's address (?args=...).
   std::string command_tail();
+  // The language the page chose for the screens ("ja" or "en"; ?lang=...,
+  // else the choice remembered in the browser's storage).
+  std::string language();
   // The program's frame counter, for the page's hooks.
   void set_frame_counter(std::function<long()> frames) {
     frames_ = std::move(frames);

@@ -24,6 +24,104 @@
     'KanaMode',
   ]);
 
+  // --- the language -----------------------------------------------------------
+  // The page's own texts in both languages; the program's are in its text
+  // tables (texts/). ?lang=ja|en chooses for one visit; the choice on the
+  // page is remembered in the browser's storage; Japanese otherwise,
+  // whatever the browser's language.
+  const LANG_STORAGE_KEY = 'wireview-lang';
+  const PAGE_TEXTS = {
+    ja: {
+      screen: 'wireview の画面（キーボードで操作します）',
+      keybar: 'ファンクションキー',
+      f1: 'f･1 拡大', f2: 'f･2 縮小', f3: 'f･3 正面', f4: 'f･4 平面',
+      f5: 'f･5 右側面', f6: 'f･6 等角図', f7: 'f･7 三角法', f8: 'f･8 作図',
+      f9: 'f･9 呼出', f10: 'f10 保存（SHIFT で削除）', stop: 'STOP 終了',
+      shift: '次に押すキーを SHIFT 付きにします',
+      kana: 'カナ入力（Scroll Lock か Insert で切り替え）',
+      kanaLamp: 'カナ',
+      import: 'ファイルの読み込み',
+      saved: '保存されたモデル',
+      download: 'ダウンロード',
+      language: '画面の言語',
+      noStorage: 'この環境ではブラウザーの保存領域を使えません。ファイルはページを閉じると消えます。',
+      loading: '読み込んでいます…',
+      otherPage: 'wireview が別のページで開かれました。このページでの変更はもう保存されません。',
+      storageFailed: 'ブラウザーの保存領域に書き込めませんでした。',
+      unreadable: (name) => '「' + name + '」を読めませんでした。',
+      gone: (name) => '「' + name + '」はもうありません。',
+      failed: 'エラーで止まりました。ページを再読み込みすると、もう一度始まります。',
+      ended: '終了しました。ページを再読み込みすると、もう一度始まります。',
+    },
+    en: {
+      screen: 'The screen of wireview (worked with the keyboard)',
+      keybar: 'Function keys',
+      f1: 'f･1 zoom in', f2: 'f･2 zoom out', f3: 'f･3 front view',
+      f4: 'f･4 plan view', f5: 'f･5 right side view', f6: 'f･6 isometric view',
+      f7: 'f･7 third-angle drawing', f8: 'f･8 drawing mode', f9: 'f･9 load',
+      f10: 'f10 save (with SHIFT: delete)', stop: 'STOP quit',
+      shift: 'Holds SHIFT for the next key pressed',
+      kana: 'Kana input (Scroll Lock or Insert switches it)',
+      kanaLamp: 'Kana',
+      import: 'Load files',
+      saved: 'Saved models',
+      download: 'Download',
+      language: 'Language',
+      noStorage: 'The browser storage cannot be used here: the files are gone when the page is closed.',
+      loading: 'Loading…',
+      otherPage: 'wireview was opened in another page: changes made in this page are no longer kept.',
+      storageFailed: 'The browser storage could not be written.',
+      unreadable: (name) => '"' + name + '" could not be read.',
+      gone: (name) => '"' + name + '" is no longer there.',
+      failed: 'Stopped by an error. Reload the page to start again.',
+      ended: 'Ended. Reload the page to start again.',
+    },
+  };
+
+  function storedLanguage() {
+    try {
+      return window.localStorage.getItem(LANG_STORAGE_KEY);
+    } catch (e) {
+      return null;  // storage switched off: no remembered choice
+    }
+  }
+
+  function chooseLanguage() {
+    const asked = new URLSearchParams(window.location.search).get('lang');
+    if (asked in PAGE_TEXTS) return asked;
+    const kept = storedLanguage();
+    return kept in PAGE_TEXTS ? kept : 'ja';
+  }
+
+  const lang = chooseLanguage();
+  const texts = PAGE_TEXTS[lang];
+
+  function applyTexts() {
+    document.documentElement.lang = lang;
+    for (const e of document.querySelectorAll('[data-text]')) e.textContent = texts[e.dataset.text];
+    for (const e of document.querySelectorAll('[data-title]')) e.title = texts[e.dataset.title];
+    for (const e of document.querySelectorAll('[data-label]')) {
+      e.setAttribute('aria-label', texts[e.dataset.label]);
+    }
+    const choice = document.getElementById('lang');
+    choice.value = lang;
+    // The program takes its language at start: a new choice starts the page
+    // again (the directory is written to the storage as the page goes).
+    choice.addEventListener('change', () => {
+      try {
+        window.localStorage.setItem(LANG_STORAGE_KEY, choice.value);
+      } catch (e) {
+        // not remembered; the address below still carries it
+      }
+      const url = new URL(window.location.href);
+      if (url.searchParams.has('lang') || storedLanguage() !== choice.value) {
+        url.searchParams.set('lang', choice.value);
+      }
+      window.location.assign(url.toString());
+    });
+  }
+  applyTexts();
+
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
   const image = context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -245,8 +343,7 @@
         storageOk = false;
         dirty = false;
         settleWaiters();
-        setStatus('wireview が別のページで開かれました。' +
-                  'このページでの変更はもう保存されません。');
+        setStatus(texts.otherPage);
       });
     });
   }
@@ -347,7 +444,7 @@
         console.warn('wireview: cannot write the browser storage:', error);
         if (!syncFailureShown) {
           syncFailureShown = true;
-          setStatus('ブラウザーの保存領域に書き込めませんでした。');
+          setStatus(texts.storageFailed);
         }
       }
       if (dirty) syncNow();
@@ -384,7 +481,7 @@
         // The separators of the records cannot be part of a name.
         post(['I', path, file.name.replace(/[\x1e\x1f]/g, '?')]);
       } catch (e) {
-        imported('「' + file.name + '」を読めませんでした。', false);
+        imported(texts.unreadable(file.name), false);
       }
     }
   });
@@ -402,7 +499,7 @@
     try {
       bytes = fs.readFile(directory + '/' + name);
     } catch (e) {
-      setStatus('「' + name + '」はもうありません。');
+      setStatus(texts.gone(name));
       refreshDownloads();
       return;
     }
@@ -428,6 +525,9 @@
     openStorage,
     commandTail() {
       return new URLSearchParams(window.location.search).get('args') || '';
+    },
+    language() {
+      return lang;
     },
     takeEvents() {
       const text = events.join(RECORD);
@@ -481,9 +581,7 @@
       ended = true;
       menuKeys(0);
       for (const button of [...keyButtons, shiftButton]) button.disabled = true;
-      setStatus(failed
-        ? 'エラーで止まりました。ページを再読み込みすると、もう一度始まります。'
-        : '終了しました。ページを再読み込みすると、もう一度始まります。');
+      setStatus(failed ? texts.failed : texts.ended);
       syncNow();
     },
   };
@@ -494,7 +592,7 @@
     printErr: (text) => console.warn(text),
     onAbort: () => {
       ended = true;
-      setStatus('エラーで止まりました。ページを再読み込みすると、もう一度始まります。');
+      setStatus(texts.failed);
     },
   };
 
@@ -516,6 +614,7 @@
       return storageOk;
     },
     ended: () => ended,
+    lang,
   };
 
   canvas.focus();

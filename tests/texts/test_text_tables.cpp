@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sjis.h"
+#include "platform/web/model_names.h"
 #include "texts/texts.h"
 
 namespace wv {
@@ -15,11 +16,13 @@ namespace {
 std::size_t cells(const char* utf8) { return utf8_to_sjis(utf8).size(); }
 
 TEST(TextTables, EachPairTakesTheSameCells) {
-  for (const TextTable& table : text_tables())
+  for (const TextTable& table : text_tables()) {
+    if (!table.on_text_plane) continue;
     for (const TextEntry& e : table.entries)
       EXPECT_EQ(cells(e.ja), cells(e.en))
           << table.name << " #" << static_cast<int>(e.id) << ": \"" << e.ja
           << "\" / \"" << e.en << "\"";
+  }
 }
 
 TEST(TextTables, EveryTextHasACodeOnTheTextPlane) {
@@ -45,7 +48,7 @@ TEST(TextTables, EnglishTextsArePlainAscii) {
   // both languages.
   for (const TextTable& table : text_tables())
     for (const TextEntry& e : table.entries) {
-      if (std::string(e.ja) == e.en) continue;
+      if (std::string(e.ja) == e.en || !table.on_text_plane) continue;
       std::string en = e.en;
       if (en.rfind("f･", 0) == 0)
         en = "f" + en.substr(std::string("f･").size());
@@ -58,6 +61,30 @@ TEST(TextLookUp, GivesTheTextOfTheLanguage) {
   EXPECT_STREQ(text_for(TextId::MENU_SAVE, Lang::JA), "f10 保存  ");
   EXPECT_STREQ(text_for(TextId::MENU_SAVE, Lang::EN), "f10 Save  ");
   EXPECT_STREQ(text_for(TextId::COUNT, Lang::EN), "");
+}
+
+TEST(FillIn, ReplacesEachKeyOnce) {
+  EXPECT_EQ(fill_in("「{file}」は{why}", {{"file", "{why}"}, {"why", "X"}}),
+            "「{why}」はX");
+  EXPECT_EQ(fill_in("{a}{b}{c}", {{"a", "1"}, {"b", ""}}), "1{c}");
+  EXPECT_EQ(fill_in("{", {{"a", "1"}}), "{");
+}
+
+TEST(PageTexts, NameProblemsAreThoseOfTheModelNameRules) {
+  // The page's table holds the same Japanese reasons as the name rules.
+  const struct {
+    const char* name;
+    TextId reason;
+  } cases[] = {{"", TextId::NAME_EMPTY},
+               {"a/b", TextId::NAME_PATH_CHARACTER},
+               {"tab\there", TextId::NAME_CONTROL_CHARACTER},
+               {"cube.txt", TextId::NAME_EXTENSION},
+               {"a*", TextId::NAME_WILDCARD},
+               {"白紙", TextId::NAME_BLANK_MODEL},
+               {"😀", TextId::NAME_NOT_SHOWN}};
+  for (const auto& c : cases)
+    EXPECT_EQ(model_name_problem(c.name), text_for(c.reason, Lang::JA))
+        << c.name;
 }
 
 TEST(LangCode, ReadsAndSpellsBothLanguages) {

@@ -234,3 +234,71 @@ test('a downloaded model file is what the desktop program writes', { timeout: TI
     assert.deepEqual(await download(run, 'ｱ'), reference.file('ｱ'));
   });
 });
+
+// The name AB composed on the English keyboard: A, down to B, up twice to OK.
+const SAVE_AS_AB = ['F10', 'RET', 'DOWN', 'RET', 'UP', 'UP', 'RET'];
+const ENGLISH = ['--lang=en'];
+
+async function pageTexts(run) {
+  return run.page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    program: window.wireview.lang,
+    choice: document.getElementById('lang').value,
+    download: document.getElementById('download').textContent,
+    f10: document.getElementById('key-f10').title,
+  }));
+}
+
+test('the page in English through ?lang=en', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    assert.deepEqual(await pageTexts(run), { lang: 'en', program: 'en', choice: 'en',
+      download: 'Download', f10: 'f10 save (with SHIFT: delete)' });
+    await run.checkpoint('start');
+    await run.press('F8');
+    await run.checkpoint('drawing');
+    await run.press('F8');
+    await pressAll(run, SAVE_AS_AB);
+    await run.checkpoint('saved');
+    await run.press('S-F10');
+    await run.press('RET');
+    await run.checkpoint('question');
+    // A letter key alone types the small letter: not Y, nothing deleted.
+    await run.press('n');
+    await run.press('ESC');
+    const reference = await assertSameAsHeadless(run, 'english', { args: ENGLISH });
+    assert.equal(reference.state('saved').lang, 'en');
+    assert.deepEqual(reference.files(), ['AB']);
+    await run.synced();
+    assert.deepEqual(await run.files(), ['AB']);
+    assert.deepEqual(await download(run, 'AB'), reference.file('AB'));
+    // The import messages are English too.
+    await importFile(run, 'ab', Buffer.from('0\r\n'));
+    await run.waitFor('the English refusal of the import',
+      () => document.getElementById('status').textContent.includes('Delete it first'));
+  }, { lang: 'en' });
+});
+
+test('the language chosen on the page is remembered', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    assert.equal((await pageTexts(run)).program, 'ja');
+    await Promise.all([
+      run.page.waitForNavigation(),
+      run.page.selectOption('#lang', 'en'),
+    ]);
+    await run.settled();
+    assert.equal((await pageTexts(run)).program, 'en');
+    await run.checkpoint('chosen');
+    await assertSameAsHeadless(run, 'chosen', { args: ENGLISH });
+    // A later visit without ?lang= is English; ?lang=ja is Japanese for
+    // that visit and leaves the choice as it was.
+    await run.load();
+    assert.equal((await pageTexts(run)).program, 'en');
+    await run.load(undefined, 'ja');
+    const ja = await pageTexts(run);
+    assert.deepEqual([ja.program, ja.lang, ja.download], ['ja', 'ja', 'ダウンロード']);
+    await run.checkpoint('japanese');
+    await assertSameAsHeadless(run, 'japanese');
+    await run.load();
+    assert.equal((await pageTexts(run)).program, 'en');
+  });
+});

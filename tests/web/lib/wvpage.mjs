@@ -34,19 +34,28 @@ export class WebRun {
     page.on('request', (r) => this.requests.push(r.url()));
   }
 
-  static async open(context, base, { args } = {}) {
+  static async open(context, base, { args, lang } = {}) {
     const page = context.pages()[0] || (await context.newPage());
     const run = new WebRun(page, base);
-    await run.load(args);
+    await run.load(args, lang);
     return run;
   }
 
-  // (Re)loads the page with the program's command tail in ?args=.
-  async load(args) {
-    const url = args === undefined ? this.base : `${this.base}index.html?args=${encodeURIComponent(args)}`;
+  // (Re)loads the page with the program's command tail in ?args= and the
+  // language in ?lang=.
+  async load(args, lang) {
+    const query = new URLSearchParams();
+    if (args !== undefined) query.set('args', args);
+    if (lang !== undefined) query.set('lang', lang);
+    const url = [...query].length === 0 ? this.base : `${this.base}index.html?${query}`;
+    await this.page.goto(url);
+    await this.settled();
+  }
+
+  // After the page has loaded (again): a fresh run, up and idle.
+  async settled() {
     this.given = [];
     this.checkpoints = [];
-    await this.page.goto(url);
     await this.page.waitForFunction(() => window.wireview && window.wireview.ready,
       null, { timeout: WAIT_MS });
     await this.page.evaluate(() => window.wireview.ready.then(() => true));
