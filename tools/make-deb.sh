@@ -22,7 +22,7 @@ if [ -n "$WIREVIEW_DEB_BUILD" ]; then
   BUILD=$(cd "$WIREVIEW_DEB_BUILD" && pwd)
   [ -f "$BUILD/CMakeCache.txt" ] || { echo "make-deb: $BUILD is no build tree" >&2; exit 1; }
 else
-  tools/install-deps >&2
+  tools/install-deps --deb >&2
   BUILD=$ROOT/build-deb/release
   cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
   cmake --build "$BUILD" --target wireview dxf2wire -j"$(nproc)" >&2
@@ -44,6 +44,10 @@ umask 022
 # Only the programs and their files: the test build's other rules are not
 # run (cmake --install installs what cmake/install.cmake names).
 DESTDIR=$STAGE cmake --install "$BUILD" --prefix /usr --strip >/dev/null
+if [ ! -x "$STAGE/usr/bin/wireview" ] || [ ! -d "$STAGE/usr/share/man/man1" ]; then
+  echo "make-deb: $BUILD installs no programs or man pages (configure it again)" >&2
+  exit 1
+fi
 
 DOC=$STAGE/usr/share/doc/wireview
 mkdir -p "$DOC"
@@ -61,13 +65,14 @@ for page in "$STAGE"/usr/share/man/man*/*.[0-9]; do
 done
 find "$STAGE" -exec touch -h -d "@$EPOCH" {} +
 
-# dpkg-shlibdeps reads debian/control of a source tree: a minimal one.
+# dpkg-shlibdeps reads debian/control of a source tree (a minimal one) and
+# finds the package's root by its DEBIAN folder.
+mkdir -p "$STAGE/DEBIAN"
 printf 'Source: wireview\n\nPackage: wireview\nArchitecture: any\n' > "$WORK/src/debian/control"
 SHLIBS=$(cd "$WORK/src" && dpkg-shlibdeps -O -edebian/wireview/usr/bin/wireview \
   -edebian/wireview/usr/bin/dxf2wire | sed -n 's/^shlibs:Depends=//p')
 DEPENDS=$SHLIBS
 
-mkdir -p "$STAGE/DEBIAN"
 SIZE=$(du -sk --apparent-size "$STAGE/usr" | cut -f1)
 sed -e "s/@VERSION@/$VERSION/" -e "s/@ARCH@/$ARCH/" -e "s/@SIZE@/$SIZE/" \
   -e "s/@MAINTAINER@/$MAINTAINER/" -e "s/@DEPENDS@/$DEPENDS/" \
