@@ -76,6 +76,16 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(r.returncode, 0)
         self.assertIn('dxf2wire', r.stdout)
 
+    def test_samples_are_installed_as_they_are(self):
+        samples = ROOT / 'samples'
+        installed = self.root / 'usr/share/wireview/samples'
+        names = sorted(p.name for p in samples.iterdir()) if samples.is_dir() else []
+        self.assertEqual(sorted(p.name for p in installed.iterdir())
+                         if installed.is_dir() else [], names)
+        for name in names:
+            self.assertEqual((installed / name).read_bytes(),
+                             (samples / name).read_bytes(), name)
+
     def test_man_finds_both_pages(self):
         man = self.root / 'usr/share/man'
         for name in ('wireview', 'dxf2wire'):
