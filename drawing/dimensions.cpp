@@ -9,8 +9,8 @@
 namespace wv {
 namespace {
 
-constexpr double EXTENSION_GAP = 1;    // object to extension line
-constexpr double EXTENSION_BEYOND = 2; // extension line past the dimension
+constexpr double EXTENSION_GAP = 1;     // object to extension line
+constexpr double EXTENSION_BEYOND = 2;  // extension line past the dimension
 constexpr double ARROW_LENGTH = 3;
 constexpr double ARROW_HALF_WIDTH = 0.4;  // about 15 degrees
 constexpr double GRID_OVERHANG = 4;       // mm of paper around a view
@@ -25,12 +25,11 @@ void thin(Sheet& sheet, Vec2 a, Vec2 b, Layer layer = Layer::dimensions,
 // An arrowhead with its tip at tip, pointing along (dx, dy).
 void arrow(Sheet& sheet, Vec2 tip, double dx, double dy) {
   const Vec2 base{tip.x - dx * ARROW_LENGTH, tip.y - dy * ARROW_LENGTH};
-  sheet.triangles.push_back({tip,
-                             {base.x - dy * ARROW_HALF_WIDTH,
-                              base.y + dx * ARROW_HALF_WIDTH},
-                             {base.x + dy * ARROW_HALF_WIDTH,
-                              base.y - dx * ARROW_HALF_WIDTH},
-                             Layer::dimensions});
+  sheet.triangles.push_back(
+      {tip,
+       {base.x - dy * ARROW_HALF_WIDTH, base.y + dx * ARROW_HALF_WIDTH},
+       {base.x + dy * ARROW_HALF_WIDTH, base.y - dx * ARROW_HALF_WIDTH},
+       Layer::dimensions});
 }
 
 void value_text(Sheet& sheet, Vec2 at, double angle, double mm) {

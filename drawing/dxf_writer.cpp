@@ -7,8 +7,8 @@
 namespace wv {
 namespace {
 
-constexpr Layer ALL_LAYERS[] = {Layer::front,  Layer::plan,  Layer::right,
-                                Layer::iso,    Layer::border, Layer::title,
+constexpr Layer ALL_LAYERS[] = {Layer::front,      Layer::plan,   Layer::right,
+                                Layer::iso,        Layer::border, Layer::title,
                                 Layer::dimensions, Layer::grid};
 
 // AutoCAD colour numbers per layer: the views white, dimensions green,
@@ -49,7 +49,7 @@ class DxfOut {
     number(code + 10, p.y);
     number(code + 20, 0);
   }
-  void point(int code, const Point3& p) {
+  void point(int code, const Point3d& p) {
     number(code, p.x);
     number(code + 10, p.y);
     number(code + 20, p.z);
@@ -149,7 +149,7 @@ std::string sheet_dxf(const Sheet& sheet) {
   return out.text();
 }
 
-std::string model_dxf(const std::vector<Segment3>& model) {
+std::string model_dxf(const std::vector<Segment3d>& model) {
   DxfOut out;
   out.group(0, "SECTION");
   out.group(2, "HEADER");
@@ -158,7 +158,7 @@ std::string model_dxf(const std::vector<Segment3>& model) {
   out.group(0, "ENDSEC");
   out.group(0, "SECTION");
   out.group(2, "ENTITIES");
-  for (const Segment3& s : model) {
+  for (const Segment3d& s : model) {
     out.group(0, "LINE");
     out.group(8, "MODEL");
     out.point(10, s.a);

@@ -17,6 +17,6 @@ namespace wv {
 std::string sheet_dxf(const Sheet& sheet);
 // One 3D LINE per segment on the layer MODEL, coordinates in model mm
 // written so that they read back exactly.
-std::string model_dxf(const std::vector<Segment3>& model);
+std::string model_dxf(const std::vector<Segment3d>& model);
 
 }  // namespace wv

@@ -7,13 +7,13 @@
 
 namespace wv {
 
-struct Point3 {
+struct Point3d {
   double x = 0, y = 0, z = 0;
 };
 
 // One straight segment of the model, in model millimetres.
-struct Segment3 {
-  Point3 a, b;
+struct Segment3d {
+  Point3d a, b;
 };
 
 struct Vec2 {

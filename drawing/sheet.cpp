@@ -77,8 +77,8 @@ const char* sheet_size_name(SheetSize size) {
   return size == SheetSize::a3 ? "A3" : "A4";
 }
 
-bool make_sheet(const std::vector<Segment3>& model, const SheetOptions& options,
-                Sheet& sheet, std::string& error) {
+bool make_sheet(const std::vector<Segment3d>& model,
+                const SheetOptions& options, Sheet& sheet, std::string& error) {
   sheet = Sheet{};
   const Vec2 size = sheet_size_mm(options.size);
   sheet.width_mm = size.x;
@@ -88,10 +88,9 @@ bool make_sheet(const std::vector<Segment3>& model, const SheetOptions& options,
                  size.y - FRAME_OTHER};
   sheet.title_block = {sheet.frame.x2 - TITLE_WIDTH, sheet.frame.y1,
                        sheet.frame.x2, sheet.frame.y1 + TITLE_HEIGHT};
-  sheet.drawing_area = {sheet.frame.x1 + AREA_INSET,
-                        sheet.title_block.y2 + AREA_INSET,
-                        sheet.frame.x2 - AREA_INSET,
-                        sheet.frame.y2 - AREA_INSET};
+  sheet.drawing_area = {
+      sheet.frame.x1 + AREA_INSET, sheet.title_block.y2 + AREA_INSET,
+      sheet.frame.x2 - AREA_INSET, sheet.frame.y2 - AREA_INSET};
 
   std::array<ProjectedView, 4> views;
   for (ViewKind v : ALL_VIEWS)
@@ -118,8 +117,8 @@ bool make_sheet(const std::vector<Segment3>& model, const SheetOptions& options,
   const std::string where = std::string(" on ") + sheet_size_name(options.size);
   if (options.scale) {
     if (options.scale->factor() > fit * (1 + 1e-9)) {
-      error = "the views do not fit" + where + " at " +
-              scale_text(*options.scale);
+      error =
+          "the views do not fit" + where + " at " + scale_text(*options.scale);
       return false;
     }
     sheet.scale = *options.scale;
@@ -144,10 +143,10 @@ bool make_sheet(const std::vector<Segment3>& model, const SheetOptions& options,
   for (const ProjectedView& v : views) {
     const Cell c = cell_of(v.kind, options.projection);
     const bool iso = v.kind == ViewKind::iso;
-    const double dx = align(s * column_w[c.column], s * v.box.width(),
-                            c.column, front_cell.column, iso);
-    const double dy = align(s * row_h[c.row], s * v.box.height(), c.row,
-                            front_cell.row, iso);
+    const double dx = align(s * column_w[c.column], s * v.box.width(), c.column,
+                            front_cell.column, iso);
+    const double dy =
+        align(s * row_h[c.row], s * v.box.height(), c.row, front_cell.row, iso);
     PlacedView& p = sheet.views[static_cast<int>(v.kind)];
     p.kind = v.kind;
     p.origin = {column_x[c.column] + dx - s * v.box.x1,

@@ -26,7 +26,7 @@ struct SheetOptions {
   Projection projection = Projection::third;
   bool dimensions = false;
   bool grid = false;
-  double grid_step_mm = 20;  // in model mm (the cursor step, /U)
+  double grid_step_mm = 20;           // in model mm (the cursor step, /U)
   std::optional<DrawingScale> scale;  // none: the largest that fits
   std::string model_name;             // UTF-8; empty: untitled
   std::string date;                   // as it is to be printed
@@ -44,9 +44,9 @@ struct Sheet {
   double width_mm = 0, height_mm = 0;
   DrawingScale scale;
   Projection projection = Projection::third;
-  Box2 frame;        // the border
-  Box2 title_block;  // bottom right inside the border
-  Box2 drawing_area; // where the views may go
+  Box2 frame;                       // the border
+  Box2 title_block;                 // bottom right inside the border
+  Box2 drawing_area;                // where the views may go
   std::array<PlacedView, 4> views;  // in the order of ALL_VIEWS
   std::vector<PaperLine> lines;
   std::vector<PaperText> texts;
@@ -64,8 +64,8 @@ const char* sheet_size_name(SheetSize size);
 
 // Lay the model out. False with a one-line reason when a chosen scale does
 // not fit the sheet (or no standard scale does).
-bool make_sheet(const std::vector<Segment3>& model, const SheetOptions& options,
-                Sheet& sheet, std::string& error);
+bool make_sheet(const std::vector<Segment3d>& model,
+                const SheetOptions& options, Sheet& sheet, std::string& error);
 
 // Parts of the layout (sheet_parts.cpp, dimensions.cpp).
 void add_border(Sheet& sheet);
@@ -83,9 +83,9 @@ std::string dimension_text(double mm);
 // Layout numbers, in mm on the paper.
 inline constexpr double FRAME_LEFT = 20, FRAME_OTHER = 10;
 inline constexpr double TITLE_WIDTH = 180, TITLE_HEIGHT = 30;
-inline constexpr double AREA_INSET = 5;  // between frame and views
-inline constexpr double VIEW_GAP = 16;   // between neighbouring views
-inline constexpr double LABEL_ROOM = 8;  // for the view names below views
+inline constexpr double AREA_INSET = 5;        // between frame and views
+inline constexpr double VIEW_GAP = 16;         // between neighbouring views
+inline constexpr double LABEL_ROOM = 8;        // for the view names below views
 inline constexpr double DIMENSION_OFFSET = 8;  // view to dimension line
 inline constexpr double DIMENSION_ROOM = 14;   // kept around the views
 inline constexpr double VIEW_LABEL_HEIGHT = 3.5;

@@ -74,8 +74,8 @@ std::string sheet_svg(const Sheet& sheet, const std::string& title) {
   out += "</g>\n<g fill=\"#000000\" stroke=\"none\">\n";
   for (const PaperTriangle& t : sheet.triangles)
     out += "<polygon points=\"" + number(t.a.x) + "," + number(h - t.a.y) +
-           " " + number(t.b.x) + "," + number(h - t.b.y) + " " +
-           number(t.c.x) + "," + number(h - t.c.y) + "\"/>\n";
+           " " + number(t.b.x) + "," + number(h - t.b.y) + " " + number(t.c.x) +
+           "," + number(h - t.c.y) + "\"/>\n";
   out += "</g>\n<g fill=\"#000000\" font-family=\"" + escaped(FONT_FAMILY) +
          "\">\n";
   for (const PaperText& t : sheet.texts) {
@@ -86,8 +86,8 @@ std::string sheet_svg(const Sheet& sheet, const std::string& title) {
     out += "<text x=\"" + x + "\" y=\"" + y + "\" font-size=\"" +
            number(t.height_mm) + "\" text-anchor=\"" + anchor + "\"";
     if (t.angle_deg != 0)
-      out += " transform=\"rotate(" + number(-t.angle_deg) + " " + x + " " +
-             y + ")\"";
+      out += " transform=\"rotate(" + number(-t.angle_deg) + " " + x + " " + y +
+             ")\"";
     out += ">" + escaped(t.text) + "</text>\n";
   }
   out += "</g>\n</svg>\n";

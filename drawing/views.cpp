@@ -89,7 +89,7 @@ std::vector<std::vector<LineKey>> runs(std::vector<LineKey> keys, Value value,
 
 }  // namespace
 
-Vec2 project(ViewKind view, const Point3& p) {
+Vec2 project(ViewKind view, const Point3d& p) {
   switch (view) {
     case ViewKind::front:
       return {p.x, p.y};
@@ -117,17 +117,17 @@ std::vector<Line2> dedup_lines(const std::vector<Line2>& lines) {
     if (std::hypot(l.b.x - l.a.x, l.b.y - l.a.y) >= MIN_LENGTH)
       keys.push_back(key_of(l));
   std::vector<Line2> out;
-  for (auto& by_angle :
-       runs(std::move(keys), [](const LineKey& k) { return k.angle; },
-            ANGLE_TOLERANCE))
-    for (auto& by_offset :
-         runs(std::move(by_angle), [](const LineKey& k) { return k.offset; },
-              OFFSET_TOLERANCE))
+  for (auto& by_angle : runs(
+           std::move(keys), [](const LineKey& k) { return k.angle; },
+           ANGLE_TOLERANCE))
+    for (auto& by_offset : runs(
+             std::move(by_angle), [](const LineKey& k) { return k.offset; },
+             OFFSET_TOLERANCE))
       merge_line(by_offset, out);
   return out;
 }
 
-ProjectedView project_view(ViewKind view, const std::vector<Segment3>& model) {
+ProjectedView project_view(ViewKind view, const std::vector<Segment3d>& model) {
   ProjectedView out;
   out.kind = view;
   std::vector<Line2> lines;
@@ -144,7 +144,7 @@ ProjectedView project_view(ViewKind view, const std::vector<Segment3>& model) {
     out.box.x2 = std::max(out.box.x2, p.x);
     out.box.y2 = std::max(out.box.y2, p.y);
   };
-  for (const Segment3& s : model) {
+  for (const Segment3d& s : model) {
     const Line2 l{project(view, s.a), project(view, s.b)};
     extend(l.a);
     extend(l.b);

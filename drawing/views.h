@@ -21,7 +21,7 @@ constexpr double ISO_YAW_DEG = 45, ISO_PITCH_DEG = 35;
 // A model point in the plane of a view: front (x, y), plan (x, -z, the
 // front of the solid at the bottom), right side (-z, y, the front at the
 // left), isometric as the program turns it.
-Vec2 project(ViewKind view, const Point3& p);
+Vec2 project(ViewKind view, const Point3d& p);
 
 struct ProjectedView {
   ViewKind kind = ViewKind::front;
@@ -30,7 +30,7 @@ struct ProjectedView {
                              // seen end-on (so aligned views stay aligned)
 };
 
-ProjectedView project_view(ViewKind view, const std::vector<Segment3>& model);
+ProjectedView project_view(ViewKind view, const std::vector<Segment3d>& model);
 
 // Lines that lie on one another are drawn once: exact and reversed copies
 // go, collinear lines that overlap become one line from the first to the

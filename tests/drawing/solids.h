@@ -8,8 +8,8 @@
 namespace wv::test {
 
 // The twelve edges of the box 0..w x 0..h x 0..d.
-inline std::vector<Segment3> box_edges(double w, double h, double d) {
-  std::vector<Segment3> s;
+inline std::vector<Segment3d> box_edges(double w, double h, double d) {
+  std::vector<Segment3d> s;
   for (double y : {0.0, h})
     for (double z : {0.0, d}) s.push_back({{0, y, z}, {w, y, z}});
   for (double x : {0.0, w})

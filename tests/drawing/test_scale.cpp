@@ -9,9 +9,10 @@ TEST(DrawingScale, LargestStandardScaleNotAboveTheFit) {
   const struct {
     double fit;
     const char* expected;
-  } cases[] = {{100, "10:1"}, {10, "10:1"}, {9.9, "5:1"}, {2.5, "2:1"},
-               {1, "1:1"},    {0.99, "1:2"}, {0.3, "1:5"}, {0.1, "1:10"},
-               {0.07, "1:20"}, {0.021, "1:50"}, {0.0011, "1:1000"}};
+  } cases[] = {{100, "10:1"},   {10, "10:1"},      {9.9, "5:1"},
+               {2.5, "2:1"},    {1, "1:1"},        {0.99, "1:2"},
+               {0.3, "1:5"},    {0.1, "1:10"},     {0.07, "1:20"},
+               {0.021, "1:50"}, {0.0011, "1:1000"}};
   for (const auto& c : cases) {
     const auto s = largest_standard_scale(c.fit);
     ASSERT_TRUE(s) << c.fit;

@@ -10,7 +10,7 @@
 namespace wv {
 namespace {
 
-Sheet sheet_of(const std::vector<Segment3>& model, SheetOptions options = {}) {
+Sheet sheet_of(const std::vector<Segment3d>& model, SheetOptions options = {}) {
   Sheet sheet;
   std::string error;
   EXPECT_TRUE(make_sheet(model, options, sheet, error)) << error;
@@ -168,18 +168,18 @@ TEST(DrawingSheet, ProjectionSymbolHasCirclesOnTheSideOfTheMethod) {
     // left; the circles stand left of it in third angle, right in first.
     double cone_x = 1e9;
     for (const PaperLine& l : s.lines)
-      if (l.layer == Layer::title && l.a.x == l.b.x &&
-          l.a.y != l.b.y && std::abs(l.a.y - l.b.y) < 5)
+      if (l.layer == Layer::title && l.a.x == l.b.x && l.a.y != l.b.y &&
+          std::abs(l.a.y - l.b.y) < 5)
         cone_x = std::min(cone_x, l.a.x);
     ASSERT_LT(cone_x, 1e9);
     if (p == Projection::third)
       EXPECT_LT(s.circles[0].centre.x, cone_x);
     else
       EXPECT_GT(s.circles[0].centre.x, cone_x);
-    EXPECT_TRUE(has_text(s, std::string(sheet_text::PROJECTION_LABEL) + "  " +
-                                (p == Projection::third
-                                     ? sheet_text::THIRD_ANGLE
-                                     : sheet_text::FIRST_ANGLE)));
+    EXPECT_TRUE(
+        has_text(s, std::string(sheet_text::PROJECTION_LABEL) + "  " +
+                        (p == Projection::third ? sheet_text::THIRD_ANGLE
+                                                : sheet_text::FIRST_ANGLE)));
   }
 }
 

@@ -16,7 +16,7 @@ TEST(DrawingViews, BoxShowsFourEdgesInEachOrthographicView) {
 }
 
 TEST(DrawingViews, ViewsShowTheModelAxesAsTheProgramTurnsThem) {
-  const Point3 p{10, 20, 30};
+  const Point3d p{10, 20, 30};
   EXPECT_DOUBLE_EQ(project(ViewKind::front, p).x, 10);
   EXPECT_DOUBLE_EQ(project(ViewKind::front, p).y, 20);
   EXPECT_DOUBLE_EQ(project(ViewKind::plan, p).x, 10);
@@ -28,8 +28,8 @@ TEST(DrawingViews, ViewsShowTheModelAxesAsTheProgramTurnsThem) {
 TEST(DrawingViews, BoxOfAViewCountsPointsSeenEndOn) {
   // A lone segment along z is a point in the front view: no line, but the
   // view still spans it, so that plan and front stay aligned.
-  const std::vector<Segment3> model = {{{0, 0, 0}, {50, 0, 0}},
-                                       {{70, 10, 0}, {70, 10, 30}}};
+  const std::vector<Segment3d> model = {{{0, 0, 0}, {50, 0, 0}},
+                                        {{70, 10, 0}, {70, 10, 30}}};
   const ProjectedView front = project_view(ViewKind::front, model);
   EXPECT_EQ(front.lines.size(), 1u);
   EXPECT_DOUBLE_EQ(front.box.x2, 70);
