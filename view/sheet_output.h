@@ -23,6 +23,8 @@ SheetOptions sheet_options_of(const App& app);
 // fit at a chosen scale, no font, a format this build cannot write).
 bool sheet_file_bytes(const App& app, SheetFormat format, std::string& bytes,
                       std::string& error);
+// Whether this build writes PDF and PNG (the desktop does, the page not).
+bool sheet_pdf_available();
 // PDF and PNG: through cairo where the build has it (sheet_render_*.cpp).
 bool render_sheet_file(const Sheet& sheet, SheetFormat format,
                        const std::string& title, std::string& bytes,

@@ -4,6 +4,8 @@
 
 namespace wv {
 
+bool sheet_pdf_available() { return true; }
+
 bool render_sheet_file(const Sheet& sheet, SheetFormat format,
                        const std::string& title, std::string& bytes,
                        std::string& error) {

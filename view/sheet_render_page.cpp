@@ -4,6 +4,8 @@
 
 namespace wv {
 
+bool sheet_pdf_available() { return false; }
+
 bool render_sheet_file(const Sheet&, SheetFormat, const std::string&,
                        std::string&, std::string& error) {
   error = "the page writes its drawings as SVG";
