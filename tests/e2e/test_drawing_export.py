@@ -102,7 +102,7 @@ class ExportTest(unittest.TestCase):
 
     @unittest.skipUnless(HAVE_POPPLER, 'poppler-utils not installed')
     def test_pdf_is_a4_landscape_at_true_scale_with_the_name_as_text(self):
-        _, work = self.run_export(['--export=box.pdf', '--export=box.pdf',
+        _, work = self.run_export(['--export=box.pdf',
                                    '--scale-drawing=1:1', 'KASTEN'],
                                   {'KASTEN': BOX_FILE})
         info = subprocess.run(['pdfinfo', 'box.pdf'], cwd=work,
@@ -161,7 +161,7 @@ class ExportTest(unittest.TestCase):
     def test_png_export_matches_the_pdf_rendering(self):
         # The same sheet through cairo's PNG and through poppler's reading
         # of the PDF: the dark pixels agree within a pixel or two.
-        _, work = self.run_export(['--export=a.pdf', '--export=a.pdf',
+        _, work = self.run_export(['--export=a.pdf',
                                    '--dimensions'])
         _, work2 = self.run_export(['--export=a.png', '--dimensions'])
         subprocess.run(['pdftoppm', '-r', '150', '-gray', 'a.pdf', 'page'],
