@@ -43,6 +43,12 @@
       import: 'ファイルの読み込み',
       saved: '保存されたモデル',
       download: 'ダウンロード',
+      drawing: '印刷用の図面',
+      drawingTitle: '表示中のモデルの三面図（A4、実尺）を作ります',
+      drawingSave: '図面を保存（SVG）',
+      drawingPrint: '印刷',
+      drawingFailed: '図面を作れませんでした。',
+      drawingMade: (name) => '図面「' + name + '」を作りました。',
       language: '画面の言語',
       noStorage: 'この環境ではブラウザーの保存領域を使えません。ファイルはページを閉じると消えます。',
       loading: '読み込んでいます…',
@@ -66,6 +72,12 @@
       import: 'Load files',
       saved: 'Saved models',
       download: 'Download',
+      drawing: 'Printable drawing',
+      drawingTitle: 'Makes the three views of the model shown (A4, full size)',
+      drawingSave: 'Save the drawing (SVG)',
+      drawingPrint: 'Print',
+      drawingFailed: 'The drawing could not be made.',
+      drawingMade: (name) => 'The drawing "' + name + '" was made.',
       language: 'Language',
       noStorage: 'The browser storage cannot be used here: the files are gone when the page is closed.',
       loading: 'Loading…',
@@ -515,6 +527,59 @@
     canvas.focus();
   });
 
+  // --- the printable drawing ------------------------------------------------
+  // The button asks the program for the SVG of the model in memory; it
+  // comes back through drawing(), then it can be saved or printed (the
+  // print dialog also saves it as PDF).
+  const drawingButton = document.getElementById('drawing');
+  const drawingLinks = document.getElementById('drawing-links');
+  const drawingSave = document.getElementById('drawing-save');
+  const drawingPrint = document.getElementById('drawing-print');
+  let drawingUrl = null;
+  let drawingSvg = '';
+
+  drawingButton.addEventListener('click', () => {
+    post(['D']);
+    canvas.focus();
+  });
+
+  function drawing(svg, name) {
+    if (!svg) {
+      setStatus(texts.drawingFailed);
+      return;
+    }
+    drawingSvg = svg;
+    if (drawingUrl) URL.revokeObjectURL(drawingUrl);
+    drawingUrl = URL.createObjectURL(
+        new Blob([svg], { type: 'image/svg+xml' }));
+    drawingSave.href = drawingUrl;
+    drawingSave.download = name;
+    drawingLinks.hidden = false;
+    setStatus(texts.drawingMade(name));
+  }
+
+  drawingPrint.addEventListener('click', () => {
+    if (!drawingSvg) return;
+    // A frame of its own holding only the sheet, printed A4 landscape at
+    // 100 %.
+    const frame = document.createElement('iframe');
+    frame.style.position = 'fixed';
+    frame.style.width = '0';
+    frame.style.height = '0';
+    frame.style.border = '0';
+    frame.srcdoc = '<!DOCTYPE html><html><head><meta charset="utf-8">' +
+        '<style>@page { size: A4 landscape; margin: 0 } ' +
+        'html, body { margin: 0 } svg { display: block }</style></head>' +
+        '<body>' + drawingSvg.replace(/^<\?xml[^>]*>\s*/, '') +
+        '</body></html>';
+    frame.addEventListener('load', () => {
+      frame.contentWindow.focus();
+      frame.contentWindow.print();
+      setTimeout(() => frame.remove(), 60000);
+    });
+    document.body.appendChild(frame);
+  });
+
   // --- what the program calls -----------------------------------------------
   const page = {
     attach(FS, IDBFS) {
@@ -577,6 +642,7 @@
     filesChanged,
     sync,
     imported,
+    drawing,
     ended(status, failed) {
       ended = true;
       menuKeys(0);
@@ -595,6 +661,19 @@
       setStatus(texts.failed);
     },
   };
+
+  // --- offline use ------------------------------------------------------------
+  // The service worker (sw.js) keeps the page, its script and the program
+  // so that the page also opens without the server. Browsers allow it on
+  // https and localhost pages only; elsewhere the page simply needs the
+  // server each time.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((e) => {
+        console.warn(`the page cannot be kept for offline use: ${e}`);
+      });
+    });
+  }
 
   // --- the test hooks -------------------------------------------------------
   window.wireview = {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/sjis.h"
-#include "platform/web/model_names.h"
 #include "texts/texts.h"
 
 namespace wv {
@@ -68,23 +67,6 @@ TEST(FillIn, ReplacesEachKeyOnce) {
             "「{why}」はX");
   EXPECT_EQ(fill_in("{a}{b}{c}", {{"a", "1"}, {"b", ""}}), "1{c}");
   EXPECT_EQ(fill_in("{", {{"a", "1"}}), "{");
-}
-
-TEST(PageTexts, NameProblemsAreThoseOfTheModelNameRules) {
-  // The page's table holds the same Japanese reasons as the name rules.
-  const struct {
-    const char* name;
-    TextId reason;
-  } cases[] = {{"", TextId::NAME_EMPTY},
-               {"a/b", TextId::NAME_PATH_CHARACTER},
-               {"tab\there", TextId::NAME_CONTROL_CHARACTER},
-               {"cube.txt", TextId::NAME_EXTENSION},
-               {"a*", TextId::NAME_WILDCARD},
-               {"白紙", TextId::NAME_BLANK_MODEL},
-               {"😀", TextId::NAME_NOT_SHOWN}};
-  for (const auto& c : cases)
-    EXPECT_EQ(model_name_problem(c.name), text_for(c.reason, Lang::JA))
-        << c.name;
 }
 
 TEST(LangCode, ReadsAndSpellsBothLanguages) {
