@@ -3,11 +3,12 @@ texts at their places, in the colours of the Japanese screens; the save
 with the English keyboard; the delete question; the disk message; names
 that cross between the two languages."""
 import shutil
+import subprocess
 import tempfile
 import unittest
 from pathlib import Path
 
-from wvtest import WireviewTest, model_file, text_at
+from wvtest import WIREVIEW, WireviewTest, model_file, text_at
 
 EN = ['--lang=en']
 
@@ -53,6 +54,17 @@ SCREENS = {
     'third_angle': (['F7', 'wait 1', 'wait 1', 'wait 1', 'dump third_angle',
                      'ESC'], [
         (23, 59, '3rdAngle'), (25, 1, ' ESC '),
+        (25, 44, 'P:drawing PDF  SHIFT+P:1st/3rd angle'),
+    ]),
+    'first_angle': (['F7', 'wait 1', 'wait 1', 'wait 1', 'S-P',
+                     'dump first_angle', 'ESC'], [(23, 59, '1stAngle')]),
+    'drawing_written': (['F7', 'wait 1', 'wait 1', 'wait 1', 'P',
+                         'dump drawing_written', 'ESC'], [
+        (24, 1, ' Saved: wireview.pdf (the drawing).'),
+    ]),
+    'drawing_no_disk': (['F7', 'wait 1', 'wait 1', 'wait 1', 'disk out', 'P',
+                         'dump drawing_no_disk', 'ESC'], [
+        (24, 1, ' No disk in the drive: no drawing written.'),
     ]),
     'load': (['F9', 'dump load', 'ESC'], [(3, 4, 'M1'), (3, 20, 'ｷｭｰﾌﾞ')]),
     'save': (['F10', 'dump save', 'ESC'], [
@@ -217,6 +229,25 @@ class EnglishDelete(WireviewTest):
             self.assertEqual(text_at(r.screen('answered'), 15, 20, 32),
                              ' ' * 32, answer)
             self.assertEqual((work / 'M1').exists(), kept, answer)
+
+
+class EnglishDrawing(WireviewTest):
+    def test_the_sheet_is_labelled_in_english(self):
+        work = Path(tempfile.mkdtemp(prefix='wv-en-'))
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        for extra, labels, absent in (
+                (EN, ['FRONT', 'PLAN', 'RIGHT SIDE', 'ISOMETRIC', 'Title',
+                      'Scale', 'Projection  third angle', '(untitled)'],
+                 '正面図'),
+                ([], ['正面図', '平面図', '図名', '投影法  第三角法'], 'FRONT')):
+            proc = subprocess.run([WIREVIEW, '--export=x.svg', *extra],
+                                  cwd=work, capture_output=True)
+            self.assertEqual(proc.returncode, 0, proc.stderr)
+            svg = (work / 'x.svg').read_text('utf-8')
+            for label in labels:
+                self.assertIn('>' + label + '<', svg, extra)
+            self.assertNotIn('>' + absent + '<', svg, extra)
+            (work / 'x.svg').unlink()
 
 
 class LangOption(WireviewTest):
