@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "core/legend.h"
 #include "core/model_measures.h"
@@ -127,9 +128,33 @@ void compose_views(App& app, const ThirdAngleLayout& l, float shift_at_start) {
   flip_pages(app);
 }
 
-void run_display(App& app) {
+// Another model (exercise mode: the task) stands in the model's place for
+// the time of the display; it goes back before the main view is drawn
+// again, also when the display ends through a run-time error.
+class ModelStandIn {
+ public:
+  ModelStandIn(State& st, WireModel* other) : st_(st), other_(other) {
+    if (other_) std::swap(st_.model, *other_);
+  }
+  ~ModelStandIn() { end(); }
+  ModelStandIn(const ModelStandIn&) = delete;
+  ModelStandIn& operator=(const ModelStandIn&) = delete;
+  void end() {
+    if (!other_) return;
+    std::swap(st_.model, *other_);
+    other_ = nullptr;
+    compute_extent(st_);
+  }
+
+ private:
+  State& st_;
+  WireModel* other_;
+};
+
+void run_display(App& app, WireModel* other) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
+  ModelStandIn stand_in(st, other);
 
   screen.clear_text();
   traps_off(app);
@@ -179,6 +204,7 @@ void run_display(App& app) {
   }
 
   traps_off(app);
+  stand_in.end();
   app.sys.tone(3000, 1);
   app.sys.tone(4000, 1);
   app.sys.tone(3000, 1);
@@ -254,7 +280,18 @@ void third_angle_key(App& app) {
       !(st.model.segment_count > 0))
     return;
   traps_off(app);
-  run_display(app);
+  run_display(app, nullptr);
+  enable_keys(app, 1, 14);
+  flush_keyboard(app);
+}
+
+void third_angle_of(App& app, WireModel& shown) {
+  const State& st = app.st;
+  if (st.enable_third_angle != 1 || st.drawing_mode != 0 ||
+      !(shown.segment_count > 0))
+    return;
+  traps_off(app);
+  run_display(app, &shown);
   enable_keys(app, 1, 14);
   flush_keyboard(app);
 }

@@ -7,6 +7,9 @@
 namespace wv {
 
 void third_angle_key(App& app);  // f･7
+// The same display of another model, which stands in the model's place
+// until ESC (exercise mode: the task's drawing, whatever the model holds).
+void third_angle_of(App& app, WireModel& shown);
 
 // The sizing steps of the display, on the state alone.
 struct ThirdAnglePlan {
