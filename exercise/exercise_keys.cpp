@@ -53,7 +53,9 @@ std::string check_counts_text(const EdgeComparison& r) {
          CHECK_EXTRA_TEXT + std::to_string(r.extra.size());
 }
 
-void task_drawing_key(App& app) { third_angle_of(app, app.st.task); }
+void task_drawing_key(App& app) {
+  third_angle_of(app, app.st.task, app.st.task_name);
+}
 
 void check_key(App& app) {
   State& st = app.st;

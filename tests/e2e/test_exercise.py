@@ -86,6 +86,16 @@ class Exercise(WireviewTest):
         self.assertEqual(set(colours(r.page('after'))), {0})
         self.assertEqual(text_at(r.screen('after'), 5, 71, 10), 'f･7 三角法')
 
+    def test_p_on_the_task_drawing_writes_the_tasks_sheet(self):
+        r = self.run_wv(['F7', 'wait 1', 'wait 1', 'wait 1', 'P', 'wait 1',
+                         'ESC', 'dump after'],
+                        args=['/Q', TASK], files=task_files())
+        self.assertTrue(r.file(TASK + '.pdf').startswith(b'%PDF'))
+        after = r.state('after')
+        self.assertEqual(after['model_name'], '')
+        self.assertEqual(after['segment_count'], 0)
+        self.assertEqual(r.file(TASK), task_files()[TASK])
+
     def test_building_the_task_elsewhere_in_the_cube_is_all_white(self):
         # The student builds the block 20 mm further along X and Z.
         steps = build(box_edges(20, 100, 0, 40, 20, 80))

@@ -213,7 +213,7 @@ TEST(ThirdAngleOf, AnotherModelStandsInAndGoesBackEvenOnAnError) {
   // when the task's drawing is asked for, the display ends with a
   // division by zero,
   try {
-    third_angle_of(rig->app, task);
+    third_angle_of(rig->app, task, "TASK");
     FAIL() << "no run-time error";
   } catch (const RunError& error) {
     EXPECT_EQ(error.code, ERR_DIVISION_BY_ZERO);
@@ -224,6 +224,7 @@ TEST(ThirdAngleOf, AnotherModelStandsInAndGoesBackEvenOnAnError) {
   EXPECT_EQ(task.segment_count, 1);
   EXPECT_EQ(task.model_x[1], -10);
   EXPECT_EQ(st.model_extent, 0);
+  EXPECT_EQ(st.model_name, "");
 }
 
 }  // namespace
