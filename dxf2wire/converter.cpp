@@ -35,6 +35,13 @@ std::string directory_of(const std::string& path) {
 
 std::string system_reason() { return std::strerror(errno); }
 
+[[noreturn]] void throw_read_error(const std::string& source,
+                                   const LineSource& lines) {
+  errno = lines.read_errno();
+  throw std::runtime_error("Cannot read DXF file " + source + ": " +
+                           system_reason());
+}
+
 void print_line(std::FILE* console, const std::string& text) {
   std::fputs(text.c_str(), console);
   std::fputc('\n', console);
@@ -143,7 +150,32 @@ void convert_dxf(const std::string& source, const std::string& dest,
   // First pass. Its buffers go before the second pass takes its own.
   std::uint64_t line_count = 0;
   float max_coord = 0;
-  {
+  ConversionReport own_report;
+  ConversionReport& report = options.report ? *options.report : own_report;
+  if (options.all_entities) {
+    LineSource lines(input.get());
+    TextGroupSource groups(lines);
+    PassResult result;
+    try {
+      result = all_entities_pass(groups, options.placement, directory,
+                                 segments.file(), report, [&] {
+                                   print_line(console, "* ENTITIES section");
+                                   std::fflush(console);
+                                 });
+    } catch (const DxfError&) {
+      if (lines.failed()) throw_read_error(source, lines);
+      throw;
+    } catch (const std::runtime_error& e) {
+      if (lines.failed()) throw_read_error(source, lines);
+      throw std::runtime_error(source + ": " + e.what());
+    }
+    if (!segments.close()) {
+      throw std::runtime_error("Cannot write the work file: " +
+                               system_reason());
+    }
+    line_count = result.count;
+    max_coord = result.max_coord;
+  } else {
     OutputBuffer segments_out(segments.file());
     LineSource lines(input.get());
     DxfReader reader(lines, options.any_version);
@@ -154,11 +186,7 @@ void convert_dxf(const std::string& source, const std::string& dest,
       std::fflush(console);
       pass.convert_entities();
     } catch (const std::runtime_error&) {
-      if (lines.failed()) {
-        errno = lines.read_errno();
-        throw std::runtime_error("Cannot read DXF file " + source + ": " +
-                                 system_reason());
-      }
+      if (lines.failed()) throw_read_error(source, lines);
       throw;
     }
     if (!segments_out.flush() || !segments.close()) {
@@ -188,7 +216,8 @@ void convert_dxf(const std::string& source, const std::string& dest,
   append_at_zone(label, format_number(max_coord));
   print_line(console, label);
   std::fflush(console);
-  if (!write_segments(segments.file(), line_count, model.file(), console)) {
+  if (!write_segments(segments.file(), line_count, model.file(),
+                      options.quiet ? nullptr : console)) {
     throw std::runtime_error("Cannot write " + model_name + ": " +
                              system_reason());
   }
@@ -198,6 +227,7 @@ void convert_dxf(const std::string& source, const std::string& dest,
                              system_reason());
   }
   std::fflush(console);
+  if (options.all_entities) std::fputs(report.text().c_str(), console);
   print_line(console, "* Finish !!!");
 }
 

@@ -2,6 +2,7 @@
 // for wireview. With no file names it asks for them; "dxf2wire SOURCE
 // DEST" converts without asking.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,16 @@ const char* const USAGE =
     "Exit status: 0 after a conversion, 1 when it failed (one line tells\n"
     "why; no model file is written).\n";
 
+// The number behind prefix in word, within [low, high].
+bool number_after(const std::string& word, const std::string& prefix,
+                  double low, double high, double& value) {
+  const std::string text = word.substr(prefix.size());
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size() && value >= low &&
+         value <= high;
+}
+
 int fail(const std::string& message) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -51,20 +62,60 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
   wv::ConvertOptions options;
   std::vector<std::string> names;
+  std::string placement_given;  // an option that needs --all-entities
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--help" || word == "-h") {
       std::fputs(USAGE, stdout);
       return EXIT_OK;
     }
+    if (word == "--version") {
+      std::puts(wv::BANNER_TEXT);
+      return EXIT_OK;
+    }
     if (word == "--any-version") {
       options.any_version = true;
+    } else if (word == "--all-entities") {
+      options.all_entities = true;
+      options.any_version = true;
+    } else if (word == "--quiet") {
+      options.quiet = true;
+    } else if (word == "--z-up") {
+      options.placement.z_up = true;
+      placement_given = word;
+    } else if (word == "--fit") {
+      options.placement.fit = true;
+      placement_given = word;
+    } else if (word.rfind("--fit=", 0) == 0) {
+      double size = 0;
+      if (!number_after(word, "--fit=", 1e-30, 1e30, size)) {
+        return fail(
+            "dxf2wire: --fit=SIZE needs a size above 0 (see "
+            "dxf2wire --help)");
+      }
+      options.placement.fit = true;
+      options.placement.fit_size = size;
+      placement_given = word;
+    } else if (word.rfind("--arc-segments=", 0) == 0) {
+      double n = 0;
+      if (!number_after(word, "--arc-segments=", 1, 1000, n) ||
+          n != static_cast<int>(n)) {
+        return fail(
+            "dxf2wire: --arc-segments=N needs a whole number from 1 "
+            "to 1000 (see dxf2wire --help)");
+      }
+      options.placement.arc_segments = static_cast<int>(n);
+      placement_given = word;
     } else if (word.size() > 1 && word[0] == '-' && word != "-") {
       return fail("dxf2wire: unknown option " + word +
                   " (see dxf2wire --help)");
     } else {
       names.push_back(word);
     }
+  }
+  if (!placement_given.empty() && !options.all_entities) {
+    return fail("dxf2wire: " + placement_given +
+                " works with --all-entities (see dxf2wire --help)");
   }
   if (names.size() != 0 && names.size() != 2) {
     return fail(
