@@ -58,13 +58,9 @@ std::string ConversionReport::text() const {
     out += "  " + padded(type, 14, false) + number(row.converted, 11) +
            number(row.segments, 11) + number(row.passed_over, 13) + "\n";
   }
-  if (!reasons_.empty()) {
-    std::string list;
-    for (const auto& [reason, count] : reasons_) {
-      list += (list.empty() ? "" : ", ") + std::to_string(count) + " " +
-              reason_text(reason);
-    }
-    out += "  Passed over: " + list + "\n";
+  for (const auto& [reason, count] : reasons_) {
+    out += "  Passed over: " + std::to_string(count) + " " +
+           reason_text(reason) + "\n";
   }
   out += "  Blocks expanded: " + std::to_string(blocks_expanded) + "\n";
   out += "  Duplicate edges removed: " + std::to_string(duplicates) + "\n";
