@@ -35,14 +35,22 @@ const char* reason_text(PassReason reason) {
 
 }  // namespace
 
+ConversionReport::Row& ConversionReport::row_of(std::string_view type) {
+  if (last_row_ == nullptr || std::string_view(last_type_) != type) {
+    last_type_.assign(type);
+    last_row_ = &rows_[last_type_];
+  }
+  return *last_row_;
+}
+
 void ConversionReport::converted(std::string_view type, long segments) {
-  Row& row = rows_[std::string(type)];
+  Row& row = row_of(type);
   ++row.converted;
   row.segments += static_cast<std::uint64_t>(segments);
 }
 
 void ConversionReport::passed_over(std::string_view type, PassReason reason) {
-  ++rows_[std::string(type)].passed_over;
+  ++row_of(type).passed_over;
   ++reasons_[reason];
 }
 

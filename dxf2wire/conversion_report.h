@@ -47,7 +47,13 @@ class ConversionReport {
   std::string text() const;
 
  private:
+  Row& row_of(std::string_view type);
+
   std::map<std::string, Row> rows_;
+  // The row of the type last counted: most drawings are long runs of one
+  // type.
+  std::string last_type_;
+  Row* last_row_ = nullptr;
   std::map<PassReason, std::uint64_t> reasons_;
 };
 

@@ -92,7 +92,8 @@ void DrawingWalker::read_entities() {
 
 void DrawingWalker::draw(const Entity& e, const Affine& to_world, bool in_block,
                          int depth) {
-  if (e.type == "SEQEND" || e.type == "ENDBLK") return;  // structure only
+  const std::string_view type = e.type;
+  if (type == "SEQEND" || type == "ENDBLK") return;  // structure only
   if (!in_block && e.integer_or(67, 0) == 1) {
     report_.passed_over(e.type, PassReason::PAPER_SPACE);
     return;
@@ -104,7 +105,7 @@ void DrawingWalker::draw(const Entity& e, const Affine& to_world, bool in_block,
     report_.passed_over(e.type, PassReason::HIDDEN_LAYER);
     return;
   }
-  if (e.type == "INSERT") {
+  if (type == "INSERT") {
     expand(e, to_world, depth);
     return;
   }

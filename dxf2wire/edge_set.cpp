@@ -37,10 +37,11 @@ bool EdgeSet::insert(const float (&edge)[6]) {
     for (int i = 0; i < 3; ++i) std::swap(k.v[i], k.v[i + 3]);
   }
   if ((count_ + 1) * 4 > slots_.size() * 3) grow();
-  const std::uint64_t h = hash_of(k.v);
-  const std::uint64_t tag = h >> 32;
+  // The tag, the hash's upper half, also gives the home slot, so the
+  // table grows without looking at the stored edges.
+  const std::uint64_t tag = hash_of(k.v) >> 32;
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
     const std::uint64_t slot = slots_[i];
     if (slot == 0) {
       if (count_ % BLOCK == 0) blocks_.emplace_back(new Key[BLOCK]);
@@ -63,8 +64,7 @@ void EdgeSet::grow() {
   const std::size_t mask = slots_.size() - 1;
   for (const std::uint64_t slot : old) {
     if (slot == 0) continue;
-    const std::uint64_t h = hash_of(key((slot & 0xffffffffull) - 1).v);
-    std::size_t i = h & mask;
+    std::size_t i = (slot >> 32) & mask;
     while (slots_[i] != 0) i = (i + 1) & mask;
     slots_[i] = slot;
   }

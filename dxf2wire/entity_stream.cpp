@@ -10,7 +10,7 @@ void EntityStream::read_groups(Entity& entity) {
 
 void EntityStream::read(Entity& entity) {
   read_groups(entity);
-  if (entity.type != "POLYLINE") return;
+  if (std::string_view(entity.type) != "POLYLINE") return;
   while (is("VERTEX")) {
     entity.children.emplace_back();
     read_groups(entity.children.back());
