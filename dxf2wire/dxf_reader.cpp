@@ -70,7 +70,8 @@ bool DxfReader::read_coordinate(float& coordinate) {
   float value = 0;
   // The start of a cut line may read as a number, but not as the number
   // the whole line holds.
-  if (source_.last_line_cut() || !parse_float(line, value)) {
+  if (source_.last_line_cut() ||
+      (!parse_float(line, value) && (in_entities_ || !is_tiny_decimal(line)))) {
     throw DxfError("Invalid coordinate " + quoted(line) + " (line " +
                    std::to_string(source_.line_number()) + ")");
   }
@@ -94,8 +95,13 @@ bool DxfReader::read_group() {
     return read_value(unused);
   }
   if (!is_point_code(code)) {
-    if (!any_version_)
-      throw DxfError("Invalid group code" + format_number(code));
+    if (!any_version_) {
+      // Codes from 90 on came with DXF R13 and later versions.
+      constexpr int FIRST_LATER_CODE = 90;
+      const std::string message = "Invalid group code" + format_number(code);
+      if (code >= FIRST_LATER_CODE) throw LaterVersionError(message);
+      throw DxfError(message);
+    }
     return read_value(group_value);
   }
   int next = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dxf2wire/converter.h"
+#include "dxf2wire/dxf_reader.h"
 #include "platform/console.h"
 
 namespace {
@@ -138,6 +139,14 @@ int main(int argc, char** argv) {
   }
   try {
     wv::convert_dxf(source, dest, options, stdout);
+  } catch (const wv::LaterVersionError& e) {
+    // The refusal stays the one line on stderr; the hint follows it on
+    // the console.
+    fail(e.what());
+    std::puts(
+        "* The drawing has group codes of DXF R13 or later: "
+        "dxf2wire --any-version reads it");
+    return EXIT_FAILED;
   } catch (const std::exception& e) {
     return fail(e.what());
   }

@@ -14,7 +14,6 @@ HERE = Path(__file__).resolve().parent
 
 
 def save(doc, name):
-    doc.header['$HANDSEED'] = doc.header.get('$HANDSEED', '0')
     doc.saveas(HERE / name)
 
 
@@ -28,6 +27,21 @@ def cube():
                  (2, 3, 7, 6), (3, 0, 4, 7)):
         msp.add_3dface([p[i] for i in face])
     save(doc, 'cube.dxf')
+
+
+def binary():
+    """The cube as binary DXF, R2010 (16-bit codes) and R12 (8-bit)."""
+    for version, name in (('R2010', 'cube_binary.dxf'),
+                          ('R12', 'cube_binary_r12.dxf')):
+        doc = ezdxf.new(version)
+        msp = doc.modelspace()
+        p = [(0, 0, 0), (10, 0, 0), (10, 10, 0), (0, 10, 0),
+             (0, 0, 10), (10, 0, 10), (10, 10, 10), (0, 10, 10)]
+        for face in ((0, 1, 2, 3), (4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5),
+                     (2, 3, 7, 6), (3, 0, 4, 7)):
+            msp.add_3dface([p[i] for i in face])
+        msp.add_line((0, 0, 0), (10, 10, 10))
+        doc.saveas(HERE / name, fmt='bin')
 
 
 def blocks():
@@ -182,6 +196,6 @@ def geo():
 
 
 if __name__ == '__main__':
-    for make in (cube, blocks, curves, meshes, minsert, self_insert, report,
+    for make in (cube, binary, blocks, curves, meshes, minsert, self_insert, report,
                  geo):
         make()
