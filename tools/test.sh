@@ -7,7 +7,7 @@ tools/install-deps --test
 cmake -S . -B build-test -DWIREVIEW_TESTS=ON -DWIREVIEW_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-test -j"$(nproc)"
 # SDL belongs to the window backend only.
-if grep -rlE '#include *[<"]SDL' shell view editor storage dxf2wire platform/*.h platform/*.cpp 2>/dev/null; then
+if grep -rlE '#include *[<"]SDL' shell view editor storage core model dxf2wire platform/*.h platform/*.cpp 2>/dev/null; then
   echo "SDL headers outside platform/sdl" >&2
   exit 1
 fi

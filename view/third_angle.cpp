@@ -8,10 +8,10 @@
 #include <array>
 #include <string>
 
-#include "editor/legend.h"
-#include "shell/print_at.h"
-#include "shell/screen_layout.h"
-#include "shell/startup.h"
+#include "core/legend.h"
+#include "core/model_measures.h"
+#include "core/print_at.h"
+#include "core/screen_layout.h"
 #include "view/projection.h"
 #include "view/rotation_zoom.h"
 #include "view/view_turns.h"

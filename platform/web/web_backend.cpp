@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "platform/web/menu_keys.h"
-#include "platform/web/web_import.h"
 #include "platform/web/web_keys.h"
 
 // The page's side: Module.wvPage, defined by wireview-page.js. Texts come
@@ -184,8 +183,8 @@ void WebBackend::take_record(const std::vector<std::string>& fields) {
         number == static_cast<int>(KeyNumber::STOP))
       push_key(KeyEvent{number, 0, fields[2] == "1"});
   } else if (kind == "I" && fields.size() == 3) {
-    const ImportResult result =
-        import_file(fields[1], fields[2], WEB_DIRECTORY);
+    ImportResult result;
+    if (importer_) result = importer_(fields[1], fields[2], WEB_DIRECTORY);
     std::remove(fields[1].c_str());
     if (result.stored) page_files_changed();
     page_imported(result.message.c_str(), result.stored ? 1 : 0);

@@ -23,6 +23,18 @@ namespace wv {
 // The current directory of the program in the page.
 inline constexpr const char* WEB_DIRECTORY = "/wireview";
 
+// What became of a file the user brought into the page.
+struct ImportResult {
+  bool stored = false;
+  std::string message;  // one Japanese sentence for the page
+};
+// Stores the uploaded bytes at upload_path (a file outside the directory)
+// into directory under the name file_name gives; the program's entry
+// supplies it (it converts drawings with the converter's code).
+using Importer = std::function<ImportResult(const std::string& upload_path,
+                                            const std::string& file_name,
+                                            const std::string& directory)>;
+
 class WebBackend : public Backend {
  public:
   WebBackend();
@@ -37,6 +49,8 @@ class WebBackend : public Backend {
   void set_frame_counter(std::function<long()> frames) {
     frames_ = std::move(frames);
   }
+  // How the page's imports are stored; without one an import is refused.
+  void set_importer(Importer importer) { importer_ = std::move(importer); }
   // The run is over: tell the page; then keep serving it (storage and
   // imports) for as long as it is open.
   void program_ended(int status, bool failed);
@@ -67,6 +81,7 @@ class WebBackend : public Backend {
   long frames() const { return frames_ ? frames_() : 0; }
 
   std::function<long()> frames_;
+  Importer importer_;
   double start_ms_ = 0;
   std::deque<KeyEvent> keys_;
   bool kana_mode_ = false;

@@ -6,8 +6,9 @@
 #include <array>
 #include <string>
 
+#include "core/trap_table.h"
+#include "model/wire_model.h"
 #include "platform/platform.h"
-#include "storage/wire_model.h"
 
 namespace wv {
 
@@ -88,6 +89,7 @@ struct State {
 struct App {
   Platform& sys;
   State st;
+  TrapTable traps;
   explicit App(Platform& platform) : sys(platform) {}
 };
 

@@ -5,10 +5,11 @@
 #include <exception>
 #include <memory>
 
+#include "core/state.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
+#include "shell/page_import.h"
 #include "shell/startup.h"
-#include "shell/state.h"
 
 int main() {
   auto backend = std::make_unique<wv::WebBackend>();
@@ -17,6 +18,7 @@ int main() {
   options.command_tail = backend->command_tail();
   auto platform = std::make_unique<wv::Platform>(*backend, std::move(options));
   backend->set_frame_counter([&platform] { return platform->frames(); });
+  backend->set_importer(wv::import_file);
   int status = 0;
   bool failed = false;
   auto app = std::make_unique<wv::App>(*platform);

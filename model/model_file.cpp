@@ -2,7 +2,7 @@
 // so either writer's spacing reads the same; a damaged file never overruns
 // the tables: the count is limited to 0..MAX_SEGMENTS and the reading ends
 // at the first record that is not complete.
-#include "storage/model_file.h"
+#include "model/model_file.h"
 
 #include <cmath>
 

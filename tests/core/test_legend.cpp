@@ -1,7 +1,7 @@
 // The key legend and the coordinate read-out on the text plane.
 #include <gtest/gtest.h>
 
-#include "editor/legend.h"
+#include "core/legend.h"
 #include "tests/editor/editor_rig.h"
 
 namespace wv {

@@ -1,7 +1,7 @@
 // The drawing editor's key legend and coordinate read-out.
 #pragma once
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace wv {
 

@@ -1,10 +1,10 @@
-#include "editor/legend.h"
+#include "core/legend.h"
 
 #include <cmath>
 #include <string>
 
-#include "shell/print_at.h"
-#include "view/projection.h"
+#include "core/key_guard.h"
+#include "core/print_at.h"
 
 namespace wv {
 namespace {

@@ -1,18 +1,12 @@
-#include "shell/screen_layout.h"
+#include "core/screen_layout.h"
 
 #include <string>
 
-#include "editor/drawing_mode.h"
-#include "editor/legend.h"
+#include "core/key_guard.h"
+#include "core/legend.h"
+#include "core/print_at.h"
 #include "platform/number_form.h"
 #include "platform/sjis.h"
-#include "shell/main_loop.h"
-#include "shell/print_at.h"
-#include "storage/file_screens.h"
-#include "view/projection.h"
-#include "view/rotation_zoom.h"
-#include "view/third_angle.h"
-#include "view/view_turns.h"
 
 namespace wv {
 namespace {
@@ -60,24 +54,9 @@ std::string first_cells(const std::string& utf8, int cells) {
 
 void install_trap_handlers(App& app) {
   Platform& sys = app.sys;
-  auto bind = [&app, &sys](int key, void (*handler)(App&)) {
-    sys.set_key_handler(key, [&app, handler] { handler(app); });
-  };
-  bind(1, zoom_in_key);
-  bind(2, zoom_out_key);
-  bind(3, front_view_key);
-  bind(4, plan_view_key);
-  bind(5, right_view_key);
-  bind(6, iso_view_key);
-  bind(7, third_angle_key);
-  bind(8, toggle_drawing_mode);
-  bind(9, load_model);
-  bind(10, save_model);  // with SHIFT it deletes files instead
-  bind(11, cursor_up_key);
-  bind(12, cursor_left_key);
-  bind(13, cursor_right_key);
-  bind(14, cursor_down_key);
-  bind(30, quit_program);
+  for (int key = 0; key < TRAP_COUNT; ++key)
+    if (TrapHandler handler = app.traps.handler[key])
+      sys.set_key_handler(key, [&app, handler] { handler(app); });
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/web/web_import.h"
+#include "shell/page_import.h"
 
 #include <cstdio>
 #include <exception>

@@ -7,12 +7,9 @@
 
 #include <string>
 
-namespace wv {
+#include "platform/web/web_backend.h"
 
-struct ImportResult {
-  bool stored = false;
-  std::string message;  // one Japanese sentence for the page
-};
+namespace wv {
 
 // Store the uploaded bytes at upload_path (a file outside the directory)
 // into directory under the name the user's file_name gives.

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "shell/print_at.h"
-#include "shell/screen_layout.h"
+#include "core/print_at.h"
+#include "core/screen_layout.h"
+#include "tests/core/screen_text.h"
 #include "tests/platform/fake_backend.h"
-#include "tests/shell/screen_text.h"
 
 namespace wv {
 namespace {

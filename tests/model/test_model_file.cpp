@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/model_file.h"
 #include "platform/types.h"
-#include "storage/model_file.h"
 
 namespace wv {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "shell/screen_layout.h"
+#include "core/screen_layout.h"
+#include "tests/core/screen_text.h"
 #include "tests/platform/fake_backend.h"
-#include "tests/shell/screen_text.h"
 
 namespace wv {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "model/wire_model.h"
 #include "platform/disk.h"
 #include "platform/number_form.h"
-#include "storage/wire_model.h"
 
 namespace wv {
 
