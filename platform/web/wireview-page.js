@@ -500,6 +500,19 @@
     },
   };
 
+  // --- offline use ------------------------------------------------------------
+  // The service worker (sw.js) keeps the page, its script and the program
+  // so that the page also opens without the server. Browsers allow it on
+  // https and localhost pages only; elsewhere the page simply needs the
+  // server each time.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((e) => {
+        console.warn(`the page cannot be kept for offline use: ${e}`);
+      });
+    });
+  }
+
   // --- the test hooks -------------------------------------------------------
   window.wireview = {
     ready,
