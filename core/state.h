@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/trap_table.h"
+#include "drawing/sheet.h"
 #include "model/wire_model.h"
 #include "platform/platform.h"
 
@@ -48,6 +49,9 @@ struct State {
   float wait_count = 0;
   float click_on = 0;
   float instant_turn = 0;
+  // 1: the third-angle display (f･7) and the drawings are in first-angle
+  // arrangement (SHIFT+P there, --projection=first).
+  float first_angle = 0;
   float target_yaw = 0, target_pitch = 0;
 
   // Names and texts.
@@ -90,6 +94,9 @@ struct App {
   Platform& sys;
   State st;
   TrapTable traps;
+  // Sheet size, scale, dimensions and grid of the printable drawings
+  // (host options); the projection comes from first_angle.
+  SheetOptions sheet_choice;
   explicit App(Platform& platform) : sys(platform) {}
 };
 

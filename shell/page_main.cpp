@@ -10,6 +10,7 @@
 #include "platform/web/web_backend.h"
 #include "shell/page_import.h"
 #include "shell/startup.h"
+#include "view/sheet_output.h"
 
 int main() {
   auto backend = std::make_unique<wv::WebBackend>();
@@ -22,6 +23,15 @@ int main() {
   int status = 0;
   bool failed = false;
   auto app = std::make_unique<wv::App>(*platform);
+  // The drawing of the model in memory, as the desktop's --export=NAME.svg.
+  backend->set_drawing_maker([&app](std::string& name) {
+    name = (app->st.model_name.empty() ? "wireview" : app->st.model_name) +
+           std::string(".svg");
+    std::string svg, error;
+    if (!wv::sheet_file_bytes(*app, wv::SheetFormat::svg, svg, error))
+      svg.clear();
+    return svg;
+  });
   try {
     wv::run_wireview(*app);
   } catch (const wv::ProgramExit& exit) {

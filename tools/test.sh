@@ -11,4 +11,9 @@ if grep -rlE '#include *[<"]SDL' shell view editor storage core model dxf2wire p
   echo "SDL headers outside platform/sdl" >&2
   exit 1
 fi
+# cairo belongs to the drawing's renderer only.
+if grep -rlE '#include *[<"]cairo' shell view editor storage core model drawing/*.h drawing/*.cpp dxf2wire platform 2>/dev/null; then
+  echo "cairo headers outside drawing/cairo" >&2
+  exit 1
+fi
 ctest --test-dir build-test --output-on-failure -j"$(nproc)"

@@ -35,6 +35,10 @@ using Importer = std::function<ImportResult(const std::string& upload_path,
                                             const std::string& file_name,
                                             const std::string& directory)>;
 
+// The printable drawing of the model in memory as an SVG document, and the
+// name to offer it under; the program's entry supplies it.
+using DrawingMaker = std::function<std::string(std::string& file_name)>;
+
 class WebBackend : public Backend {
  public:
   WebBackend();
@@ -51,6 +55,10 @@ class WebBackend : public Backend {
   }
   // How the page's imports are stored; without one an import is refused.
   void set_importer(Importer importer) { importer_ = std::move(importer); }
+  // How the page's button "印刷用の図面" gets its drawing.
+  void set_drawing_maker(DrawingMaker maker) {
+    drawing_maker_ = std::move(maker);
+  }
   // The run is over: tell the page; then keep serving it (storage and
   // imports) for as long as it is open.
   void program_ended(int status, bool failed);
@@ -82,6 +90,7 @@ class WebBackend : public Backend {
 
   std::function<long()> frames_;
   Importer importer_;
+  DrawingMaker drawing_maker_;
   double start_ms_ = 0;
   std::deque<KeyEvent> keys_;
   bool kana_mode_ = false;
