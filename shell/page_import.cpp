@@ -1,5 +1,6 @@
 #include "shell/page_import.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -40,6 +41,23 @@ TextId reason_text(NameProblem problem) {
   return TextId::NAME_NOT_SHOWN;
 }
 
+std::string count_text(Lang lang, TextId id, std::uint64_t n) {
+  return fill_in(text_for(id, lang), {{"n", std::to_string(n)}});
+}
+
+// The report of the conversion in one sentence: segments, what was passed
+// over, and the limit of what the program shows.
+std::string import_summary(const ConversionReport& report, Lang lang) {
+  std::uint64_t passed = 0;
+  for (const auto& [type, row] : report.rows()) passed += row.passed_over;
+  std::string text =
+      count_text(lang, TextId::IMPORT_SEGMENTS, report.segments_written);
+  if (report.duplicates > 0)
+    text += count_text(lang, TextId::IMPORT_DUPLICATES, report.duplicates);
+  if (passed > 0) text += count_text(lang, TextId::IMPORT_PASSED_OVER, passed);
+  return text;
+}
+
 }  // namespace
 
 ImportResult import_file(const std::string& upload_path,
@@ -66,13 +84,19 @@ ImportResult import_file(const std::string& upload_path,
   const fs::path target = fs::path(directory) / name;
   std::error_code ec;
 
+  ConversionReport report;
   if (drawing) {
-    // The converter's console goes nowhere: the page shows one line.
+    // The converter's console goes nowhere: the page shows a summary of
+    // its report.
     std::unique_ptr<std::FILE, CloseFile> console(std::fopen("/dev/null", "w"));
     if (!console) return {false, message(TextId::IMPORT_NOT_CONVERTED)};
     ConvertOptions options;
-    // Drawings saved by current CAD programs carry later group codes.
+    // Every straight edge of the drawing, as dxf2wire --all-entities
+    // (drawings of current CAD programs, blocks, faces, curves).
     options.any_version = true;
+    options.all_entities = true;
+    options.quiet = true;
+    options.report = &report;
     try {
       convert_dxf(upload_path, target.string(), options, console.get());
     } catch (const std::exception& e) {
@@ -83,7 +107,15 @@ ImportResult import_file(const std::string& upload_path,
     fs::copy_file(upload_path, target, fs::copy_options::none, ec);
     if (ec) return {false, message(TextId::IMPORT_NOT_STORED)};
   }
-  if (drawing) return {true, message(TextId::IMPORT_CONVERTED)};
+  if (drawing) {
+    std::string text = fill_in(text_for(TextId::IMPORT_CONVERTED, lang),
+                               {{"file", file_name},
+                                {"name", name},
+                                {"summary", import_summary(report, lang)}});
+    if (report.segments_written > WIREVIEW_SEGMENTS)
+      text += text_for(TextId::IMPORT_FIRST_SEGMENTS_SHOWN, lang);
+    return {true, text};
+  }
   return {true, message(TextId::IMPORT_LOADED)};
 }
 

@@ -28,6 +28,7 @@ std::span<const TextTable> text_tables() {
       {"legend", legend_texts()},
       {"file_screen", file_screen_texts()},
       {"error", error_texts()},
+      {"exercise", exercise_texts()},
       {"sheet_key", sheet_key_texts()},
       {"drawing", drawing_texts(), false},
       {"page", page_texts(), false},

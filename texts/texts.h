@@ -55,6 +55,7 @@ std::span<const TextEntry> view_texts();
 std::span<const TextEntry> legend_texts();
 std::span<const TextEntry> file_screen_texts();
 std::span<const TextEntry> error_texts();
+std::span<const TextEntry> exercise_texts();
 std::span<const TextEntry> sheet_key_texts();
 std::span<const TextEntry> drawing_texts();
 std::span<const TextEntry> page_texts();

@@ -49,6 +49,7 @@
       drawingPrint: '印刷',
       drawingFailed: '図面を作れませんでした。',
       drawingMade: (name) => '図面「' + name + '」を作りました。',
+      classModels: (names) => '課題のモデルを取り込みました：' + names.join('、'),
       language: '画面の言語',
       noStorage: 'この環境ではブラウザーの保存領域を使えません。ファイルはページを閉じると消えます。',
       loading: '読み込んでいます…',
@@ -78,6 +79,7 @@
       drawingPrint: 'Print',
       drawingFailed: 'The drawing could not be made.',
       drawingMade: (name) => 'The drawing "' + name + '" was made.',
+      classModels: (names) => 'The class models were brought in: ' + names.join(', '),
       language: 'Language',
       noStorage: 'The browser storage cannot be used here: the files are gone when the page is closed.',
       loading: 'Loading…',
@@ -139,6 +141,7 @@
   const image = context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
   const statusText = document.getElementById('status');
   const storageMessage = document.getElementById('storage-message');
+  const classModelsMessage = document.getElementById('class-models');
   const importInput = document.getElementById('import-file');
   const downloadName = document.getElementById('download-name');
   const downloadButton = document.getElementById('download');
@@ -360,6 +363,60 @@
     });
   }
 
+  // --- the class's models ---------------------------------------------------
+  // The model files a teacher put in the site's models/ folder, listed one
+  // name a line in models/index.txt (so a static server suffices), are
+  // copied into the directory at start. A name the directory holds already
+  // (in any case, as the program's disk compares names) is left alone: the
+  // student's own file is never replaced.
+  const CLASS_MODELS = 'models/';
+
+  function plainFileName(name) {
+    return name !== '' && name !== '.' && name !== '..' &&
+        !/[\/\\\x00-\x1f\x7f]/.test(name);
+  }
+
+  function asciiUpper(name) {
+    return name.replace(/[a-z]/g, (c) => c.toUpperCase());
+  }
+
+  function directoryHas(name) {
+    const wanted = asciiUpper(name);
+    return fs.readdir(directory).some((entry) => asciiUpper(entry) === wanted);
+  }
+
+  async function fetchBytes(url) {
+    const response = await fetch(url, { cache: 'no-store' });
+    if (!response.ok) throw new Error(url + ': ' + response.status);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  async function bringInClassModels() {
+    let list;
+    try {
+      list = new TextDecoder().decode(await fetchBytes(CLASS_MODELS + 'index.txt'));
+    } catch (e) {
+      return;  // no class models on this site
+    }
+    const brought = [];
+    for (const line of list.split(/\r?\n/)) {
+      const name = line.trim();
+      if (!plainFileName(name) || directoryHas(name)) continue;
+      try {
+        const bytes = await fetchBytes(CLASS_MODELS + encodeURIComponent(name));
+        if (directoryHas(name)) continue;
+        fs.writeFile(directory + '/' + name, bytes);
+        brought.push(name);
+      } catch (e) {
+        console.warn('wireview: class model not brought in:', e);
+      }
+    }
+    if (brought.length === 0) return;
+    classModelsMessage.textContent = texts.classModels(brought);
+    classModelsMessage.hidden = false;
+    filesChanged();
+  }
+
   async function openStorage(path) {
     directory = path;
     try {
@@ -383,6 +440,7 @@
       }
     }
     if (!storageOk) storageMessage.hidden = false;
+    await bringInClassModels();
     fs.chdir(directory);
     refreshDownloads();
     return storageOk;
@@ -502,6 +560,8 @@
     importMessages.push(message);
     setStatus(importMessages.join('\n'));
     if (stored) refreshDownloads();
+    // The keyboard goes back to the program after an import.
+    canvas.focus();
   }
 
   downloadButton.addEventListener('click', () => {

@@ -250,6 +250,25 @@ class EnglishDrawing(WireviewTest):
             (work / 'x.svg').unlink()
 
 
+class EnglishExercise(WireviewTest):
+    def test_task_header_check_key_counts_and_success(self):
+        from test_exercise import TASK, box_edges, build, task_files
+        steps = build(box_edges(0, 80, 0, 40, 0, 60))
+        script = ['dump start'] + steps + ['K', 'dump check', 'X',
+                                           'S-F10', 'dump delete', 'ESC']
+        en = self.run_wv(script, args=['/Q', TASK], extra=EN,
+                         files=task_files())
+        ja = self.run_wv(script, args=['/Q', TASK], files=task_files())
+        start, check = en.screen('start'), en.screen('check')
+        self.assertEqual(text_at(start, 1, 71, 10), 'Task ' + TASK)
+        self.assertEqual(text_at(start, 15, 71, 10), ' K  Check ')
+        self.assertEqual(text_at(check, 23, 59, 8), 'Correct!')
+        self.assertEqual(text_at(check, 25, 30, 24).rstrip(),
+                         'Hit  12  Miss 0  Over 0')
+        for dump in ('start', 'check', 'delete'):
+            self.assertEqual(en.attr(dump), ja.attr(dump), dump)
+
+
 class LangOption(WireviewTest):
     def test_japanese_is_the_default_and_explicit(self):
         for extra in ([], ['--lang=ja']):

@@ -226,6 +226,28 @@ test('an imported file loads as the desktop program loads it', { timeout: TIMEOU
   }
 });
 
+test('a drawing import converts every edge, says so and gives the keys back', { timeout: TIMEOUT }, async () => {
+  // Two 3DFACEs sharing an edge and a TEXT: 7 edges, 1 shared, 1 passed over.
+  const groups = [[0, 'SECTION'], [2, 'ENTITIES'],
+    [0, '3DFACE'], [8, '0'], [10, 0], [20, 0], [30, 0], [11, 10], [21, 0], [31, 0],
+    [12, 10], [22, 10], [32, 0], [13, 0], [23, 10], [33, 0],
+    [0, '3DFACE'], [8, '0'], [10, 10], [20, 0], [30, 0], [11, 20], [21, 0], [31, 0],
+    [12, 20], [22, 10], [32, 0], [13, 10], [23, 10], [33, 0],
+    [0, 'TEXT'], [8, '0'], [10, 0], [20, 0], [30, 0], [40, 1], [1, 'A'],
+    [0, 'ENDSEC'], [0, 'EOF']];
+  const text = groups.map(([code, value]) => `${code}\n${value}\n`).join('');
+  await onPage(async (run) => {
+    await importFile(run, 'faces.dxf', Buffer.from(text));
+    await waitForFile(run, 'faces');
+    await run.waitFor('the summary of the conversion',
+      () => document.getElementById('status').textContent.includes('線分 7 本'));
+    const status = await run.page.textContent('#status');
+    assert.match(status, /重なる線 1 本を除く/);
+    assert.match(status, /変換しない要素 1 個/);
+    assert.equal(await run.page.evaluate(() => document.activeElement.id), 'screen');
+  });
+});
+
 test('a downloaded model file is what the desktop program writes', { timeout: TIMEOUT }, async () => {
   await onPage(async (run) => {
     await pressAll(run, DRAW_AND_SAVE_AS_A);
@@ -257,6 +279,67 @@ test('the button 印刷用の図面 gives the drawing the desktop program export
     }
     assert.match(svg, /<line /);
   });
+});
+
+// A class site: the built page with the teacher's model files in models/,
+// listed in models/index.txt.
+function classSite(models) {
+  const root = fs.mkdtempSync(path.join(SITE, '..', 'class-site-'));
+  for (const entry of fs.readdirSync(SITE)) {
+    if (entry === 'models') continue;
+    fs.symlinkSync(path.join(SITE, entry), path.join(root, entry));
+  }
+  setClassModels(root, models);
+  return root;
+}
+
+function setClassModels(root, models) {
+  const folder = path.join(root, 'models');
+  fs.mkdirSync(folder, { recursive: true });
+  for (const [name, bytes] of Object.entries(models)) {
+    fs.writeFileSync(path.join(folder, name), bytes);
+  }
+  fs.writeFileSync(path.join(folder, 'index.txt'),
+    Object.keys(models).join('\n') + '\n');
+}
+
+test('a class from the site: ?args=/Q with a task from models/', { timeout: TIMEOUT }, async () => {
+  const samples = path.join(HERE, '..', '..', 'samples');
+  const task = fs.readFileSync(path.join(samples, 'ｶﾀﾞｲ1'));
+  const second = fs.readFileSync(path.join(samples, 'ｶﾀﾞｲ2'));
+  const own = fs.readFileSync(path.join(DATA, 'PYRAMID'));
+  const root = classSite({ 'ｶﾀﾞｲ1': task, 'ｶﾀﾞｲ2': second });
+  const site = await serve(root);
+  const profile = await openProfile();
+  try {
+    const run = await WebRun.open(profile.context, site.url, { args: '/Q ｶﾀﾞｲ1' });
+    assert.deepEqual(await run.files(), ['ｶﾀﾞｲ1', 'ｶﾀﾞｲ2']);
+    assert.equal(await run.page.isVisible('#class-models'), true);
+    assert.equal(await run.page.textContent('#class-models'),
+      '課題のモデルを取り込みました：ｶﾀﾞｲ1、ｶﾀﾞｲ2');
+    await run.checkpoint('start');
+    await run.press('k');
+    await run.checkpoint('check');
+    const reference = await assertSameAsHeadless(run, 'class',
+      { args: ['/Q', 'ｶﾀﾞｲ1'], files: { 'ｶﾀﾞｲ1': task, 'ｶﾀﾞｲ2': second } });
+    assert.equal(reference.state('start').task_name, 'ｶﾀﾞｲ1');
+    assert.equal(reference.state('check').check_missing, 12);
+
+    // The student has a file of a name the teacher adds later: it stays.
+    await importFile(run, 'ｶﾀﾞｲ3', own);
+    await waitForFile(run, 'ｶﾀﾞｲ3');
+    await run.synced();
+    setClassModels(root, { 'ｶﾀﾞｲ1': task, 'ｶﾀﾞｲ3': second });
+    await run.load('/Q ｶﾀﾞｲ1');
+    assert.deepEqual(await run.files(), ['ｶﾀﾞｲ1', 'ｶﾀﾞｲ2', 'ｶﾀﾞｲ3']);
+    assert.deepEqual(await download(run, 'ｶﾀﾞｲ3'), own);
+    assert.equal(await run.page.isVisible('#class-models'), false);
+    assert.deepEqual(run.errors, [], 'errors thrown in the page');
+  } finally {
+    await profile.close();
+    await site.close();
+    fs.rmSync(root, { recursive: true, force: true });
+  }
 });
 
 // The name AB composed on the English keyboard: A, down to B, up twice to OK.
