@@ -119,9 +119,11 @@ def text_at(screen, row, column, length):
 
 
 def run_wireview(steps, args=(), files=None, workdir=None, check=True,
-                 timeout=120, extra=()):
+                 timeout=120, extra=(), in_child=None):
     """Run wireview headless with the script steps in a scratch directory
-    (or workdir) holding `files` ({name: bytes or str}). Returns a Result."""
+    (or workdir) holding `files` ({name: bytes or str}); in_child, if given,
+    runs in the new process in that directory just before wireview starts.
+    Returns a Result."""
     own = workdir is None
     workdir = Path(workdir or tempfile.mkdtemp(prefix='wv-e2e-'))
     for name, content in (files or {}).items():
@@ -135,7 +137,8 @@ def run_wireview(steps, args=(), files=None, workdir=None, check=True,
     dumpdir = Path(tempfile.mkdtemp(prefix='wv-dump-'))
     cmd = [WIREVIEW, '--headless', f'--script={script}', f'--dump={dumpdir}',
            *extra, *args]
-    proc = subprocess.run(cmd, cwd=workdir, capture_output=True, timeout=timeout)
+    proc = subprocess.run(cmd, cwd=workdir, capture_output=True,
+                          timeout=timeout, preexec_fn=in_child)
     result = Result(proc.returncode, workdir, dumpdir,
                     proc.stdout.decode('utf-8', 'replace'),
                     proc.stderr.decode('utf-8', 'replace'))
