@@ -53,6 +53,8 @@ bool parse_host_options(const std::vector<std::string>& args,
       options.help = true;
     } else if (arg == "--version") {
       options.version = true;
+    } else if (arg == "--samples") {
+      options.samples = true;
     } else {
       error = "unknown option " + arg + " (see wireview --help)";
       return false;
@@ -100,6 +102,8 @@ Host options:
   --scale=N        window scale factor (default 2)
   --fullscreen     start in fullscreen
   --mute           no sound from the beeper
+  --samples        copy the sample models (and the blank sheet 白紙) into
+                   the current directory, never replacing a file, and end
   --help, --version
 )";
 }

@@ -11,4 +11,6 @@ if grep -rlE '#include *[<"]SDL' shell view editor storage dxf2wire platform/*.h
   echo "SDL headers outside platform/sdl" >&2
   exit 1
 fi
-ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+# Twice as many jobs as processors: many end-to-end tests wait on real
+# time (the window, the kill tests) or on their subprocesses.
+ctest --test-dir build-test --output-on-failure -j"$(( $(nproc) * 2 ))"

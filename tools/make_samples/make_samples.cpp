@@ -1,0 +1,27 @@
+// make_samples DIR: writes every sample model into DIR with the program's
+// own model writer, under the title line the program writes.
+#include <cstdio>
+
+#include "platform/disk.h"
+#include "platform/types.h"
+#include "storage/model_file.h"
+#include "tools/make_samples/sample_models.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_samples DIR\n");
+    return 2;
+  }
+  // The title line wireview writes into every saved model.
+  const std::string title =
+      "ワイヤーフレーム立体モデラー  wireview  Version 2.1A";
+  try {
+    wv::Disk disk(argv[1]);
+    for (const wv::SampleModel& sample : wv::sample_models())
+      wv::write_model_file(disk, sample.name, sample.model, title);
+  } catch (const wv::RunError& e) {
+    std::fprintf(stderr, "make_samples: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
