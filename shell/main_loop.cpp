@@ -1,11 +1,11 @@
 #include "shell/main_loop.h"
 
+#include "core/legend.h"
+#include "core/print_at.h"
+#include "core/screen_layout.h"
 #include "editor/arc_input.h"
 #include "editor/drawing_mode.h"
-#include "editor/legend.h"
 #include "editor/line_entry.h"
-#include "shell/print_at.h"
-#include "shell/screen_layout.h"
 #include "view/projection.h"
 #include "view/rotation_zoom.h"
 

@@ -1,11 +1,13 @@
 #include "shell/startup.h"
 
+#include "core/model_measures.h"
+#include "core/screen_layout.h"
+#include "model/model_file.h"
 #include "shell/main_loop.h"
-#include "shell/screen_layout.h"
 #include "shell/state_report.h"
 #include "shell/switches.h"
+#include "shell/trap_bindings.h"
 #include "storage/file_screens.h"
-#include "storage/model_file.h"
 #include "view/projection.h"
 
 namespace wv {
@@ -37,17 +39,6 @@ const float DEFAULT_SOLID[] = {
     0,  0,  40, 0,  0,  0,
 };
 // clang-format on
-
-void axis_maxima(const State& st, float& ex, float& ey, float& ez) {
-  ex = ey = ez = 0;
-  const int last =
-      2 * std::clamp(index_of(st.model.segment_count), 0, MAX_SEGMENTS);
-  for (int i = 1; i <= last; ++i) {
-    if (st.model.model_x[i] > ex) ex = st.model.model_x[i];
-    if (st.model.model_y[i] > ey) ey = st.model.model_y[i];
-    if (st.model.model_z[i] > ez) ez = st.model.model_z[i];
-  }
-}
 
 // Step 4 of the start-up: the first word naming an existing file is read.
 void look_up_model_file(App& app) {
@@ -104,21 +95,6 @@ void restart(App& app) {
 
 }  // namespace
 
-void compute_extent(State& st) {
-  axis_maxima(st, st.extent_x, st.extent_y, st.extent_z);
-  st.model_extent = st.extent_x;
-  if (st.extent_y > st.model_extent) st.model_extent = st.extent_y;
-  if (st.extent_z > st.model_extent) st.model_extent = st.extent_z;
-}
-
-void recompute_centre(State& st) {
-  float ex, ey, ez;
-  axis_maxima(st, ex, ey, ez);
-  st.model.model_x[0] = ex / 2;
-  st.model.model_y[0] = ey / 2;
-  st.model.model_z[0] = ez / 2;
-}
-
 void load_default_solid(State& st) {
   WireModel& m = st.model;
   m.model_x[0] = DEFAULT_SOLID[0];
@@ -136,6 +112,7 @@ void load_default_solid(State& st) {
 void run_wireview(App& app) {
   State& st = app.st;
   st.title_text = TITLE_TEXT;
+  bind_trap_handlers(app);
   app.sys.set_state_reporter(
       [&app](JsonWriter& json) { report_state(app.st, json); });
   split_command_line(app.sys.command_tail(), st.cmd_words, MAX_WORD);

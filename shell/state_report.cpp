@@ -23,6 +23,7 @@ void report_state(const State& st, JsonWriter& j) {
       {"spin_direction", st.spin_direction},
       {"click_on", st.click_on},
       {"instant_turn", st.instant_turn},
+      {"first_angle", st.first_angle},
       {"target_yaw", st.target_yaw},
       {"target_pitch", st.target_pitch},
       {"drawing_mode", st.drawing_mode},

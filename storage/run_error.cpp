@@ -3,7 +3,7 @@
 // directory that has gone, any other with its number), then a wait for a
 // key; other run-time errors go back to the main screen silently. The
 // caller closes the open file first and resumes at the restart point.
-#include "shell/print_at.h"
+#include "core/print_at.h"
 #include "storage/disk_messages.h"
 #include "storage/file_screens.h"
 

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds wireview for the browser: a static folder (default build-web/site)
 # with index.html, the page's script and style, wireview.js and
-# wireview.wasm. Serve it from any static server, e.g.
+# wireview.wasm, the web app manifest with its icon and the service worker
+# (sw.js) that keeps the page for offline use. Serve it from any static
+# server, e.g.
 #   python3 -m http.server -d build-web/site 8000
 #
 # 1. Native tools (g++, FreeType, glibc iconv) write the glyph table and the
@@ -63,6 +65,12 @@ cmake --build "$WORK/wasm" --target wireview -j"$JOBS"
 
 cp "$WORK/wasm/wireview.js" "$WORK/wasm/wireview.wasm" "$OUT/"
 cp platform/web/index.html platform/web/wireview-page.js \
-  platform/web/wireview.css "$OUT/"
+  platform/web/wireview.css platform/web/manifest.webmanifest \
+  desktop/wireview.svg "$OUT/"
+# The service worker's build id: a hash of every other file of the site, so
+# that any new build replaces the offline copy browsers keep of the page.
+BUILD_ID=$(find "$OUT" -maxdepth 1 -type f ! -name sw.js -printf '%f\n' | LC_ALL=C sort |
+  (cd "$OUT" && xargs cat) | sha256sum | cut -c1-16)
+sed "s/@BUILD_ID@/$BUILD_ID/" platform/web/sw.js > "$OUT/sw.js"
 echo "== $OUT"
 ls -l "$OUT"

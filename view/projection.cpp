@@ -127,18 +127,6 @@ void calibrate_wait(App& /*app*/, float& count, float reference) {
   count = count > reference ? count - reference : 0;
 }
 
-void disable_keys(App& app, int first, int last) {
-  for (int k = first; k <= last; ++k) app.sys.key_trap_off(k);
-}
-
-void enable_keys(App& app, int first, int last) {
-  for (int k = first; k <= last; ++k) app.sys.key_trap_on(k);
-}
-
-void flush_keyboard(App& app) { app.sys.flush_keyboard(); }
-
-int shift_held(App& app) { return app.sys.shift_held(); }
-
 void split_command_line(const std::string& tail,
                         std::array<std::string, MAX_WORD + 1>& words,
                         int last) {

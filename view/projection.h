@@ -5,7 +5,8 @@
 #include <array>
 #include <string>
 
-#include "shell/state.h"
+#include "core/key_guard.h"
+#include "core/state.h"
 
 namespace wv {
 
@@ -22,10 +23,6 @@ void draw_frame_with(App& app, float scale, float axes_shown,
 void busy_wait(App& app, float count);
 // count = loop passes in one second - reference, at least 0.
 void calibrate_wait(App& app, float& count, float reference);
-void disable_keys(App& app, int first, int last);
-void enable_keys(App& app, int first, int last);
-void flush_keyboard(App& app);
-int shift_held(App& app);
 // Split the command tail into upper-cased words 0..last.
 void split_command_line(const std::string& tail,
                         std::array<std::string, MAX_WORD + 1>& words, int last);

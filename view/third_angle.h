@@ -1,7 +1,7 @@
 // The third-angle projection display (f･7).
 #pragma once
 
-#include "shell/state.h"
+#include "core/state.h"
 #include "view/third_angle_layout.h"
 
 namespace wv {

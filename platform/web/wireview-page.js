@@ -418,6 +418,59 @@
     canvas.focus();
   });
 
+  // --- the printable drawing ------------------------------------------------
+  // The button asks the program for the SVG of the model in memory; it
+  // comes back through drawing(), then it can be saved or printed (the
+  // print dialog also saves it as PDF).
+  const drawingButton = document.getElementById('drawing');
+  const drawingLinks = document.getElementById('drawing-links');
+  const drawingSave = document.getElementById('drawing-save');
+  const drawingPrint = document.getElementById('drawing-print');
+  let drawingUrl = null;
+  let drawingSvg = '';
+
+  drawingButton.addEventListener('click', () => {
+    post(['D']);
+    canvas.focus();
+  });
+
+  function drawing(svg, name) {
+    if (!svg) {
+      setStatus('図面を作れませんでした。');
+      return;
+    }
+    drawingSvg = svg;
+    if (drawingUrl) URL.revokeObjectURL(drawingUrl);
+    drawingUrl = URL.createObjectURL(
+        new Blob([svg], { type: 'image/svg+xml' }));
+    drawingSave.href = drawingUrl;
+    drawingSave.download = name;
+    drawingLinks.hidden = false;
+    setStatus('図面「' + name + '」を作りました。');
+  }
+
+  drawingPrint.addEventListener('click', () => {
+    if (!drawingSvg) return;
+    // A frame of its own holding only the sheet, printed A4 landscape at
+    // 100 %.
+    const frame = document.createElement('iframe');
+    frame.style.position = 'fixed';
+    frame.style.width = '0';
+    frame.style.height = '0';
+    frame.style.border = '0';
+    frame.srcdoc = '<!DOCTYPE html><html><head><meta charset="utf-8">' +
+        '<style>@page { size: A4 landscape; margin: 0 } ' +
+        'html, body { margin: 0 } svg { display: block }</style></head>' +
+        '<body>' + drawingSvg.replace(/^<\?xml[^>]*>\s*/, '') +
+        '</body></html>';
+    frame.addEventListener('load', () => {
+      frame.contentWindow.focus();
+      frame.contentWindow.print();
+      setTimeout(() => frame.remove(), 60000);
+    });
+    document.body.appendChild(frame);
+  });
+
   // --- what the program calls -----------------------------------------------
   const page = {
     attach(FS, IDBFS) {
@@ -477,6 +530,7 @@
     filesChanged,
     sync,
     imported,
+    drawing,
     ended(status, failed) {
       ended = true;
       menuKeys(0);
@@ -497,6 +551,19 @@
       setStatus('エラーで止まりました。ページを再読み込みすると、もう一度始まります。');
     },
   };
+
+  // --- offline use ------------------------------------------------------------
+  // The service worker (sw.js) keeps the page, its script and the program
+  // so that the page also opens without the server. Browsers allow it on
+  // https and localhost pages only; elsewhere the page simply needs the
+  // server each time.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((e) => {
+        console.warn(`the page cannot be kept for offline use: ${e}`);
+      });
+    });
+  }
 
   // --- the test hooks -------------------------------------------------------
   window.wireview = {

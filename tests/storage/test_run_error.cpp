@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "storage/file_screens.h"
+#include "tests/core/screen_text.h"
 #include "tests/platform/fake_backend.h"
-#include "tests/shell/screen_text.h"
 
 namespace wv {
 namespace {

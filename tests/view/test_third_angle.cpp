@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/model_measures.h"
 #include "shell/startup.h"
 #include "tests/platform/fake_backend.h"
 #include "tests/view/rig.h"

@@ -6,7 +6,9 @@
 // Environment: WV_WEB_SITE (the built page folder), WIREVIEW and DXF2WIRE
 // (the desktop programs), CHROMIUM (optional browser path).
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -232,5 +234,27 @@ test('a downloaded model file is what the desktop program writes', { timeout: TI
     assert.equal(reference.state().segment_count, 16);
     assert.deepEqual(reference.files(), ['ｱ']);
     assert.deepEqual(await download(run, 'ｱ'), reference.file('ｱ'));
+  });
+});
+
+test('the button 印刷用の図面 gives the drawing the desktop program exports', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    await run.page.click('#drawing');
+    await run.page.waitForSelector('#drawing-links:not([hidden])', { timeout: 10000 });
+    const [file] = await Promise.all([
+      run.page.waitForEvent('download', { timeout: 10000 }),
+      run.page.click('#drawing-save'),
+    ]);
+    assert.equal(file.suggestedFilename(), 'wireview.svg');
+    const svg = fs.readFileSync(await file.path(), 'utf8');
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wv-drawing-'));
+    try {
+      const desktop = spawnSync(process.env.WIREVIEW, ['--export=x.svg'], { cwd: dir });
+      assert.equal(desktop.status, 0, String(desktop.stderr));
+      assert.equal(svg, fs.readFileSync(path.join(dir, 'x.svg'), 'utf8'));
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+    assert.match(svg, /<line /);
   });
 });

@@ -2,10 +2,10 @@
 // own model writer, under the title line the program writes.
 #include <cstdio>
 
+#include "model/model_file.h"
 #include "platform/disk.h"
 #include "platform/types.h"
-#include "storage/model_file.h"
-#include "tools/make_samples/sample_models.h"
+#include "sample_models.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,12 +1,12 @@
-#include "tools/make_samples/sample_models.h"
+#include "sample_models.h"
 
 #include <cmath>
 #include <memory>
 #include <utility>
 
+#include "core/model_measures.h"
 #include "editor/arc_generation.h"
 #include "editor/segment_list.h"
-#include "shell/startup.h"
 
 namespace wv {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/wire_model.h"
+#include "model/wire_model.h"
 
 namespace wv {
 
