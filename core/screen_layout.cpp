@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/exercise_texts.h"
 #include "core/key_guard.h"
 #include "core/legend.h"
 #include "core/print_at.h"
@@ -15,6 +16,7 @@ constexpr int LABEL_ROW = 23;
 constexpr int LABEL_COLUMN = 59;
 constexpr int MODEL_NAME_COLUMN = 71;
 constexpr int STATUS_COLUMN = 52;
+constexpr int CHECK_LABEL_ROW = 15;
 
 const std::string FULL_ROW(TEXT_COLUMNS, ' ');
 const char* const BLANK_LABEL = "        ";
@@ -93,8 +95,11 @@ void setup_screen(App& app) {
   print_at(screen, 1, MODEL_NAME_COLUMN, 11, "         ");
   // A name longer than the ten cells behind column 70 is cut there, so it
   // never runs on into the menu.
+  // In exercise mode the task's name stands there instead.
+  const std::string name =
+      st.task_name.empty() ? st.model_name : TASK_HEADER_PREFIX + st.task_name;
   print_at(screen, 1, MODEL_NAME_COLUMN, 14,
-           first_cells(st.model_name, TEXT_COLUMNS - MODEL_NAME_COLUMN + 1));
+           first_cells(name, TEXT_COLUMNS - MODEL_NAME_COLUMN + 1));
 
   print_at(screen, 25, 1, 15, FULL_ROW);
   // From now on clearing the text window leaves the header alone.
@@ -115,6 +120,9 @@ void draw_menu(App& app) {
   for (const MenuLabel& label : MENU)
     if (st.*label.enabled == 1)
       print_at(screen, label.row, label.column, label.colour, label.text);
+  // The check key of exercise mode, under the function keys of the right.
+  if (!st.task_name.empty())
+    print_at(screen, CHECK_LABEL_ROW, 71, 12, CHECK_KEY_LABEL);
   print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
   print_at(screen, 25, 1, 15, FULL_ROW);
   print_at(screen, 25, 30, 15, IDLE_HINT);

@@ -77,6 +77,13 @@ struct State {
         enable_third_angle = 1, enable_drawing = 1, enable_load = 1,
         enable_save = 1, enable_delete = 1, enable_guides = 1, arcs_enabled = 1;
 
+  // Exercise mode (/Q): the task is loaded beside the student's model and
+  // never shown in the main views; the counts of the last check (K) are -1
+  // before the first one.
+  std::string task_name;  // "" outside exercise mode
+  WireModel task;
+  float check_matched = -1, check_missing = -1, check_extra = -1;
+
   // Main loop.
   std::string key_text;
   int key_code = 0;

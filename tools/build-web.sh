@@ -12,7 +12,17 @@
 # 2. Emscripten (Debian's emcc, no ports) builds the program with the page
 #    backend. Intermediate files go to $WIREVIEW_WEB_BUILD (default
 #    build-web/work).
+#
+# A second argument names a folder of model files for a class: they are
+# copied into the site's models/ folder with the list models/index.txt, and
+# the page copies them into every student's disk at start (never replacing
+# a file the student has), e.g.
+#   tools/build-web.sh build-web/site samples
 set -e
+MODELS=${2:-}
+if [ -n "$MODELS" ]; then
+  MODELS=$(cd "$MODELS" && pwd)
+fi
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 OUT=${1:-build-web/site}
@@ -72,5 +82,20 @@ cp platform/web/index.html platform/web/wireview-page.js \
 BUILD_ID=$(find "$OUT" -maxdepth 1 -type f ! -name sw.js -printf '%f\n' | LC_ALL=C sort |
   (cd "$OUT" && xargs cat) | sha256sum | cut -c1-16)
 sed "s/@BUILD_ID@/$BUILD_ID/" platform/web/sw.js > "$OUT/sw.js"
+if [ -n "$MODELS" ]; then
+  echo "== models from $MODELS"
+  # Model files are the names without an extension; the list is written
+  # anew from what is there.
+  rm -rf "$OUT/models"
+  mkdir -p "$OUT/models"
+  : > "$OUT/models/index.txt"
+  for file in "$MODELS"/*; do
+    name=$(basename "$file")
+    case "$name" in *.*) continue ;; esac
+    [ -f "$file" ] || continue
+    cp "$file" "$OUT/models/$name"
+    printf '%s\n' "$name" >> "$OUT/models/index.txt"
+  done
+fi
 echo "== $OUT"
 ls -l "$OUT"

@@ -12,21 +12,20 @@ int point_limit(const State& st) {
 
 }  // namespace
 
-void transform_view(App& app) {
-  State& st = app.st;
+ViewRotation::ViewRotation(const State& st) {
   const float theta = st.yaw * PI / 180;
   const float phi = st.pitch * PI / 180;
-  const float ct = std::cos(theta), sn = std::sin(theta);
-  const float cp = std::cos(phi), sp = std::sin(phi);
+  ct = std::cos(theta);
+  sn = std::sin(theta);
+  cp = std::cos(phi);
+  sp = std::sin(phi);
+}
+
+void transform_view(App& app) {
+  State& st = app.st;
+  const ViewRotation rotation(st);
   auto rotate = [&](float x, float y, float z, float& vx, float& vy,
-                    float& vz) {
-    float x1 = x * ct - z * sn;
-    float y1 = y;
-    float z1 = x * sn + z * ct;
-    vx = x1;
-    vy = y1 * cp - z1 * sp;
-    vz = y1 * sp + z1 * cp;
-  };
+                    float& vz) { rotation.apply(x, y, z, vx, vy, vz); };
   // Point 0, the reference centre, is always transformed.
   const int last = point_limit(st);
   const WireModel& m = st.model;

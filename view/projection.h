@@ -10,6 +10,20 @@
 
 namespace wv {
 
+// The rotation of the model by the view angles: the page's x and y and the
+// depth of a model point in the current view.
+struct ViewRotation {
+  explicit ViewRotation(const State& st);
+  void apply(float x, float y, float z, float& vx, float& vy, float& vz) const {
+    const float x1 = x * ct - z * sn;
+    const float z1 = x * sn + z * ct;
+    vx = x1;
+    vy = y * cp - z1 * sp;
+    vz = y * sp + z1 * cp;
+  }
+  float ct, sn, cp, sp;
+};
+
 // Rotate model points 0..2n and markers 0..8 by yaw and pitch (markers 6..8
 // are first set to the guide corners), then run the frame delay.
 void transform_view(App& app);

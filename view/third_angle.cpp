@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "core/legend.h"
 #include "core/model_measures.h"
@@ -201,9 +202,39 @@ void wait_for_esc(App& app, const ThirdAngleLayout& l,
   }
 }
 
-void run_display(App& app) {
+// Another model (exercise mode: the task) stands in the model's place for
+// the time of the display, under its own name (a drawing written with P is
+// named and titled after it); both go back before the main view is drawn
+// again, also when the display ends through a run-time error.
+class ModelStandIn {
+ public:
+  ModelStandIn(State& st, WireModel* other, std::string name)
+      : st_(st), other_(other), name_(std::move(name)) {
+    if (!other_) return;
+    std::swap(st_.model, *other_);
+    std::swap(st_.model_name, name_);
+  }
+  ~ModelStandIn() { end(); }
+  ModelStandIn(const ModelStandIn&) = delete;
+  ModelStandIn& operator=(const ModelStandIn&) = delete;
+  void end() {
+    if (!other_) return;
+    std::swap(st_.model, *other_);
+    std::swap(st_.model_name, name_);
+    other_ = nullptr;
+    compute_extent(st_);
+  }
+
+ private:
+  State& st_;
+  WireModel* other_;
+  std::string name_;
+};
+
+void run_display(App& app, WireModel* other, const std::string& name) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
+  ModelStandIn stand_in(st, other, name);
 
   screen.clear_text();
   traps_off(app);
@@ -258,6 +289,7 @@ void run_display(App& app) {
   wait_for_esc(app, plan.layout, views, corners);
 
   traps_off(app);
+  stand_in.end();
   app.sys.tone(3000, 1);
   app.sys.tone(4000, 1);
   app.sys.tone(3000, 1);
@@ -333,7 +365,18 @@ void third_angle_key(App& app) {
       !(st.model.segment_count > 0))
     return;
   traps_off(app);
-  run_display(app);
+  run_display(app, nullptr, std::string());
+  enable_keys(app, 1, 14);
+  flush_keyboard(app);
+}
+
+void third_angle_of(App& app, WireModel& shown, const std::string& name) {
+  const State& st = app.st;
+  if (st.enable_third_angle != 1 || st.drawing_mode != 0 ||
+      !(shown.segment_count > 0))
+    return;
+  traps_off(app);
+  run_display(app, &shown, name);
   enable_keys(app, 1, 14);
   flush_keyboard(app);
 }

@@ -29,6 +29,7 @@
   const image = context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
   const statusText = document.getElementById('status');
   const storageMessage = document.getElementById('storage-message');
+  const classModelsMessage = document.getElementById('class-models');
   const importInput = document.getElementById('import-file');
   const downloadName = document.getElementById('download-name');
   const downloadButton = document.getElementById('download');
@@ -251,6 +252,61 @@
     });
   }
 
+  // --- the class's models ---------------------------------------------------
+  // The model files a teacher put in the site's models/ folder, listed one
+  // name a line in models/index.txt (so a static server suffices), are
+  // copied into the directory at start. A name the directory holds already
+  // (in any case, as the program's disk compares names) is left alone: the
+  // student's own file is never replaced.
+  const CLASS_MODELS = 'models/';
+  const CLASS_MODELS_TEXT = '課題のモデルを取り込みました：';
+
+  function plainFileName(name) {
+    return name !== '' && name !== '.' && name !== '..' &&
+        !/[\/\\\x00-\x1f\x7f]/.test(name);
+  }
+
+  function asciiUpper(name) {
+    return name.replace(/[a-z]/g, (c) => c.toUpperCase());
+  }
+
+  function directoryHas(name) {
+    const wanted = asciiUpper(name);
+    return fs.readdir(directory).some((entry) => asciiUpper(entry) === wanted);
+  }
+
+  async function fetchBytes(url) {
+    const response = await fetch(url, { cache: 'no-store' });
+    if (!response.ok) throw new Error(url + ': ' + response.status);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  async function bringInClassModels() {
+    let list;
+    try {
+      list = new TextDecoder().decode(await fetchBytes(CLASS_MODELS + 'index.txt'));
+    } catch (e) {
+      return;  // no class models on this site
+    }
+    const brought = [];
+    for (const line of list.split(/\r?\n/)) {
+      const name = line.trim();
+      if (!plainFileName(name) || directoryHas(name)) continue;
+      try {
+        const bytes = await fetchBytes(CLASS_MODELS + encodeURIComponent(name));
+        if (directoryHas(name)) continue;
+        fs.writeFile(directory + '/' + name, bytes);
+        brought.push(name);
+      } catch (e) {
+        console.warn('wireview: class model not brought in:', e);
+      }
+    }
+    if (brought.length === 0) return;
+    classModelsMessage.textContent = CLASS_MODELS_TEXT + brought.join('、');
+    classModelsMessage.hidden = false;
+    filesChanged();
+  }
+
   async function openStorage(path) {
     directory = path;
     try {
@@ -274,6 +330,7 @@
       }
     }
     if (!storageOk) storageMessage.hidden = false;
+    await bringInClassModels();
     fs.chdir(directory);
     refreshDownloads();
     return storageOk;
