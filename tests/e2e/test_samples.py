@@ -1,6 +1,6 @@
 """The sample models of samples/: each loads, lies inside the default work
 cube and is byte for byte what wireview writes when it saves it again; the
-generator (make_samples) writes exactly the committed files; and
+generator (make_lesson_models) writes exactly the committed files; and
 wireview --samples copies them without ever replacing a file."""
 import os
 import shutil
@@ -13,8 +13,8 @@ from pathlib import Path
 from wvtest import ROOT, WIREVIEW, WireviewTest, run_wireview
 
 SAMPLES = ROOT / 'samples'
-MAKE_SAMPLES = os.environ.get('MAKE_SAMPLES',
-                              str(ROOT / 'build' / 'make_samples'))
+MAKE_LESSON_MODELS = os.environ.get('MAKE_LESSON_MODELS',
+                              str(ROOT / 'build' / 'make_lesson_models'))
 BLANK = '白紙'
 WORK_SIZE = 100
 # Save the model on screen as ｱ: ｱ, then ＯＫ (↑ from the first key).
@@ -74,11 +74,11 @@ class Samples(WireviewTest):
         self.assertEqual(s['segment_count'], 0)
 
     def test_the_generator_writes_the_committed_files(self):
-        if not Path(MAKE_SAMPLES).exists():
-            self.skipTest('make_samples is not built')
+        if not Path(MAKE_LESSON_MODELS).exists():
+            self.skipTest('make_lesson_models is not built')
         out = Path(tempfile.mkdtemp(prefix='wv-make-samples-'))
         self.addCleanup(shutil.rmtree, out, ignore_errors=True)
-        subprocess.run([MAKE_SAMPLES, str(out)], check=True, timeout=60)
+        subprocess.run([MAKE_LESSON_MODELS, str(out)], check=True, timeout=60)
         made = sorted(p.name for p in out.iterdir())
         self.assertEqual([n for n in made], [n for n in sample_names()
                                              if n in made])

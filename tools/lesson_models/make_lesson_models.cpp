@@ -1,4 +1,4 @@
-// make_samples DIR: writes every sample model into DIR with the program's
+// make_lesson_models DIR: writes every sample model into DIR with the program's
 // own model writer, under the title line the program writes.
 #include <cstdio>
 
@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_samples DIR\n");
+    std::fprintf(stderr, "usage: make_lesson_models DIR\n");
     return 2;
   }
   // The title line wireview writes into every saved model.
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     for (const wv::SampleModel& sample : wv::sample_models())
       wv::write_model_file(disk, sample.name, sample.model, title);
   } catch (const wv::RunError& e) {
-    std::fprintf(stderr, "make_samples: %s\n", e.what());
+    std::fprintf(stderr, "make_lesson_models: %s\n", e.what());
     return 1;
   }
   return 0;
