@@ -22,6 +22,7 @@ struct HostOptions {
   // The language of the screens: Japanese unless --lang=en, whatever the
   // locale of the system.
   Lang lang = Lang::JA;
+  bool samples = false;      // copy the sample models here, then end
   std::string command_tail;  // the remaining words joined by single blanks
   // Printable drawings: write the sheet (--export) and/or the model as a
   // 3D DXF (--export-model) and exit without a window.

@@ -67,6 +67,13 @@ enum class TextId {
   // The error handler's messages (error_texts.cpp).
   NO_DISK,
   INSERT_DISK,
+  DISK_FULL_TOP,
+  DISK_FULL_BOTTOM,
+  DISK_PROTECTED_TOP,
+  DISK_PROTECTED_BOTTOM,
+  DISK_NOT_FOUND_TOP,
+  DISK_OTHER_TOP,
+  DISK_PRESS_ANY_KEY,
 
   // Exercise mode (exercise_texts.cpp).
   TASK_HEADER_PREFIX,

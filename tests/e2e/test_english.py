@@ -87,6 +87,11 @@ SCREENS = {
         (14, 21, '    There is no disk in the drive!      '),
         (15, 21, '    Insert a disk and press any key.    '),
     ]),
+    'disk_full': (['disk full', 'F10', 'RET', 'UP', 'RET', 'dump disk_full',
+                   'Q'], [
+        (14, 21, '        The disk is full!' + ' ' * 15),
+        (15, 21, '     Make room, then press any key.     '),
+    ]),
 }
 
 FILES = {'M1': line_model(50), 'ｷｭｰﾌﾞ': line_model(30)}
