@@ -12,6 +12,7 @@
 #include "shell/export_run.h"
 #include "shell/host_options.h"
 #include "shell/startup.h"
+#include "texts/texts.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     sdl.scale = host.scale;
     sdl.fullscreen = host.fullscreen;
     sdl.mute = host.mute;
+    sdl.kana_note = wv::text_for(wv::TextId::WINDOW_KANA_NOTE, host.lang);
     backend = wv::make_sdl_backend(sdl, error);
     if (!backend) {
       std::fprintf(stderr,

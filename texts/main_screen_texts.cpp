@@ -37,6 +37,8 @@ constexpr TextEntry TABLE[] = {
     {TextId::NO_SUCH_FILE,
      " というファイルはありません。",
      " : there is no such file.    "},
+    // The window's title while kana mode is on: "wireview - NAME [カナ]".
+    {TextId::WINDOW_KANA_NOTE, " [カナ]", " [Kana]"},
     {TextId::SHOWING_DEFAULT_SOLID,
      " デフォルトの立体データを表示します。",
      " Showing the built-in default solid. "},

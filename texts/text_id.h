@@ -23,6 +23,7 @@ enum class TextId {
   IDLE_HINT_AFTER_ESC,
   NO_SUCH_FILE,
   SHOWING_DEFAULT_SOLID,
+  WINDOW_KANA_NOTE,
 
   // The label place under the picture (view_texts.cpp).
   LABEL_ISO,

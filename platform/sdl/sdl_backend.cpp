@@ -368,7 +368,7 @@ void SdlBackend::set_title(const std::string& title) {
 void SdlBackend::update_title() {
   std::string text = WINDOW_TITLE;
   if (!title_.empty()) text += " - " + title_;
-  if (kana_mode_) text += " [カナ]";
+  if (kana_mode_) text += options_.kana_note;
   SDL_SetWindowTitle(window_, text.c_str());
 }
 

@@ -19,6 +19,9 @@ struct SdlOptions {
   int scale = 2;            // the window shows each pixel as scale x scale
   bool fullscreen = false;  // start in full screen
   bool mute = false;        // no sound (no audio device is opened)
+  // Behind the window's title while kana mode is on, in the language of
+  // the screens.
+  std::string kana_note = " [カナ]";
 };
 
 // Open the window (and the audio device unless muted). nullptr when no
