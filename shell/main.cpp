@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
   } else {
     wv::SdlOptions sdl;
     sdl.scale = host.scale;
+    sdl.scale_given = host.scale_given;
+    sdl.fit = host.scale_fit;
     sdl.fullscreen = host.fullscreen;
     sdl.mute = host.mute;
     backend = wv::make_sdl_backend(sdl, error);

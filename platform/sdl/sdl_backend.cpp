@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <thread>
 
 #include "platform/compose.h"
+#include "platform/frame_composer.h"
+#include "platform/picture_layout.h"
 #include "platform/sdl/beeper.h"
 #include "platform/sdl/key_map.h"
 
@@ -84,6 +87,9 @@ class SdlBackend : public Backend {
   double present_due_in_s();
   void present_if_due();
   void show(bool compose);
+  bool create_picture_texture(std::string& error);
+  bool fits_picture() const;
+  void draw_picture(const PictureLayout& layout);
   void update_title();
   void toggle_fullscreen();
   void save_screenshot();
@@ -91,7 +97,10 @@ class SdlBackend : public Backend {
   SdlOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;    // the 640 x 400 picture
+  SDL_Texture* prescaled_ = nullptr;  // it at a whole scale, for fitting
+  int prescale_ = 0;
+  std::unique_ptr<FrameComposer> composer_;
   SdlBeeper beeper_;
   Uint64 start_counter_ = 0;
   double counter_hz_ = 1;
@@ -114,11 +123,11 @@ class SdlBackend : public Backend {
   std::uint64_t shown_gfx_version_ = 0;
   std::uint64_t shown_text_version_ = 0;
   double last_present_s_ = -1;
-  RgbImage image_;
 };
 
 SdlBackend::~SdlBackend() {
   beeper_.close();
+  if (prescaled_) SDL_DestroyTexture(prescaled_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -134,11 +143,33 @@ bool SdlBackend::open(std::string& error) {
   SDL_EnableScreenSaver();
 
   int scale = std::clamp(options_.scale, 1, MAX_SCALE);
+  int window_w = SCREEN_WIDTH * scale, window_h = SCREEN_HEIGHT * scale;
+  // The room there is: the desktop less its panels for a window, the
+  // whole screen in full screen.
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    while (scale > 1 && (SCREEN_WIDTH * scale > usable.w ||
-                         SCREEN_HEIGHT * scale > usable.h))
-      --scale;
+  if ((options_.fullscreen ? SDL_GetDisplayBounds(0, &usable)
+                           : SDL_GetDisplayUsableBounds(0, &usable)) == 0) {
+    if (options_.fit) {
+      // As large as the screen allows, the picture's shape kept.
+      const PictureLayout layout = fit_layout(usable.w, usable.h);
+      window_w = std::max(SCREEN_WIDTH, layout.w);
+      window_h = std::max(SCREEN_HEIGHT, layout.h);
+    } else {
+      const int fits = std::max(1, largest_whole_scale(usable.w, usable.h));
+      if (scale > fits) {
+        // A scale asked for that the screen cannot show is said, not
+        // quietly taken down (the default of 2 is taken down quietly).
+        if (options_.scale_given)
+          std::fprintf(stderr,
+                       "wireview: --scale=%d does not fit the screen (%d x %d "
+                       "usable); using --scale=%d (--scale=fit fills the "
+                       "screen)\n",
+                       scale, usable.w, usable.h, fits);
+        scale = fits;
+        window_w = SCREEN_WIDTH * scale;
+        window_h = SCREEN_HEIGHT * scale;
+      }
+    }
   }
   // The window's pixels are sent with shared memory, not through OpenGL
   // (SDL would otherwise open an OpenGL context just to decide).
@@ -146,15 +177,14 @@ bool SdlBackend::open(std::string& error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale,
-                             SCREEN_HEIGHT * scale, flags);
+                             SDL_WINDOWPOS_CENTERED, window_w, window_h, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
-  windowed_w_ = SCREEN_WIDTH * scale;
-  windowed_h_ = SCREEN_HEIGHT * scale;
+  windowed_w_ = window_w;
+  windowed_h_ = window_h;
 
   // Drawn by the processor: the picture is small and changes a few dozen
   // times a second at most, so this costs about a millisecond a frame
@@ -164,17 +194,7 @@ bool SdlBackend::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  // Whole-number scaling with square pixels, centred, black around it.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
-                               SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
-                               SCREEN_HEIGHT);
-  if (!texture_) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (!create_picture_texture(error)) return false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
@@ -322,8 +342,10 @@ void SdlBackend::present(const Graphics& gfx, const TextScreen& text) {
 }
 
 bool SdlBackend::screen_changed() const {
+  // Only what shows counts: the same text written again, a cursor moved
+  // or a colour chosen is no reason to present.
   return !shown_once_ || gfx_->version() != shown_gfx_version_ ||
-         text_->version() != shown_text_version_;
+         text_->content_version() != shown_text_version_;
 }
 
 double SdlBackend::present_due_in_s() {
@@ -337,18 +359,99 @@ void SdlBackend::present_if_due() {
   show(screen_changed());
 }
 
-// Compose the screen into the texture (when it changed) and show it.
+// The picture's texture in the window's own pixel format when that is a
+// 32-bit one (the composer writes it directly, nothing is converted on the
+// way), else XRGB8888.
+bool SdlBackend::create_picture_texture(std::string& error) {
+  Uint32 format = SDL_GetWindowPixelFormat(window_);
+  if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_BYTESPERPIXEL(format) != 4 ||
+      SDL_ISPIXELFORMAT_INDEXED(format) || SDL_ISPIXELFORMAT_FOURCC(format))
+    format = SDL_PIXELFORMAT_RGB888;
+  texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
+                               SCREEN_WIDTH, SCREEN_HEIGHT);
+  SDL_PixelFormat* pixel_format = SDL_AllocFormat(format);
+  if (!texture_ || !pixel_format) {
+    error = SDL_GetError();
+    if (pixel_format) SDL_FreeFormat(pixel_format);
+    return false;
+  }
+  std::array<std::uint32_t, 8> palette{};
+  for (int c = 0; c < 8; ++c) {
+    const Rgb rgb = palette_colour(c);
+    palette[c] = SDL_MapRGB(pixel_format, rgb.r, rgb.g, rgb.b);
+  }
+  SDL_FreeFormat(pixel_format);
+  composer_ = std::make_unique<FrameComposer>(palette);
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  return true;
+}
+
+// Fitted: --scale=fit, or full screen without --scale=N.
+bool SdlBackend::fits_picture() const {
+  if (options_.fit) return true;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return full && !options_.scale_given;
+}
+
+// The picture into the window, black around it. A whole scale is drawn
+// with nearest neighbour; a fractional one goes through the prescaled
+// texture (nearest neighbour up to the next whole factor) and is filtered
+// linearly down from there, as the sharp-bilinear filters of emulators do:
+// lines stay crisp and no pixel comes out wider than its neighbours.
+void SdlBackend::draw_picture(const PictureLayout& layout) {
+  const SDL_Rect target{layout.x, layout.y, layout.w, layout.h};
+  if (layout.whole_scale > 0) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    return;
+  }
+  if (!prescaled_ || prescale_ != layout.prescale) {
+    if (prescaled_) SDL_DestroyTexture(prescaled_);
+    Uint32 format = SDL_PIXELFORMAT_RGB888;
+    SDL_QueryTexture(texture_, &format, nullptr, nullptr, nullptr);
+    prescale_ = layout.prescale;
+    prescaled_ =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET,
+                          SCREEN_WIDTH * prescale_, SCREEN_HEIGHT * prescale_);
+    if (prescaled_) {
+      SDL_SetTextureBlendMode(prescaled_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+    }
+  }
+  if (!prescaled_ || SDL_SetRenderTarget(renderer_, prescaled_) != 0) {
+    // No texture to draw into: plain linear scaling at least shows it all.
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    return;
+  }
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, prescaled_, nullptr, &target);
+}
+
+// Compose what changed into the texture and show it.
 void SdlBackend::show(bool compose) {
   if (compose) {
-    compose_screen(*gfx_, *text_, image_);
-    SDL_UpdateTexture(texture_, nullptr, image_.rgb.data(), image_.width * 3);
+    const PixelRect changed = composer_->update(*gfx_, *text_);
+    if (!changed.empty()) {
+      const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
+      SDL_UpdateTexture(texture_, &rect,
+                        composer_->pixels() +
+                            static_cast<std::size_t>(changed.y) * SCREEN_WIDTH +
+                            changed.x,
+                        FrameComposer::PITCH_BYTES);
+    }
     shown_gfx_version_ = gfx_->version();
-    shown_text_version_ = text_->version();
+    shown_text_version_ = text_->content_version();
     shown_once_ = true;
   }
   exposed_ = false;
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  draw_picture(fits_picture() ? fit_layout(out_w, out_h)
+                              : whole_layout(out_w, out_h));
   SDL_RenderPresent(renderer_);
   last_present_s_ = now_s();
   if (!beeper_.opened()) {
