@@ -20,15 +20,19 @@ namespace wv {
 namespace {
 
 constexpr int MAX_SCALE = 16;
-// The last stretch of a wait is spun rather than slept, because a sleep
-// wakes up late; frame delays come in 10 us units. The stretch follows how
-// late sleeps have been waking up on this host, within these bounds.
-constexpr double MIN_SPIN_S = 0.0001;
-constexpr double MAX_SPIN_S = 0.002;
+// A sleep wakes up late. Rather than spinning the processor through the
+// last stretch of a wait, the lateness of one wait is taken off the next
+// one when that follows straight after (as frame delays do), so a run of
+// frame delays keeps its pace on average; at most this much is carried.
+constexpr double MAX_CARRY_S = 0.005;
+// Waits further apart than this are not one run.
+constexpr double CARRY_GAP_S = 0.1;
 constexpr double PUMP_INTERVAL_S = 0.001;
-// How long an idle main loop gives the processor away at a time. A key
-// press ends the wait at once.
-constexpr int IDLE_WAIT_MS = 20;
+// How long an idle main loop gives the processor away at a time. Any host
+// event (a key, the window closed or uncovered) ends the wait at once, and
+// a picture waiting to be shown shortens it; each wake-up costs a round of
+// polls, so an idle program wakes only ten times a second.
+constexpr int IDLE_WAIT_MS = 100;
 // Key presses kept between two polls; the keyboard buffer behind them
 // holds fewer anyway.
 constexpr std::size_t MAX_PENDING_KEYS = 64;
@@ -105,7 +109,8 @@ class SdlBackend : public Backend {
   Uint64 start_counter_ = 0;
   double counter_hz_ = 1;
   double refresh_interval_s_ = 1.0 / 60;
-  double sleep_late_s_ = 0.0001;  // how late sleeps wake up, on average
+  double carry_s_ = 0;  // how late the last wait ended
+  double last_wait_end_s_ = -1;
   double last_pump_s_ = -1;
 
   std::vector<KeyEvent> pending_;
@@ -218,29 +223,28 @@ double SdlBackend::now_s() {
 }
 
 void SdlBackend::pass_time(double seconds) {
-  const double deadline = now_s() + std::max(0.0, seconds);
+  seconds = std::max(0.0, seconds);
+  const double start = now_s();
+  double credit = 0;
+  if (last_wait_end_s_ >= 0 && start - last_wait_end_s_ < CARRY_GAP_S)
+    credit = std::min(carry_s_, seconds);
+  const double deadline = start + seconds - credit;
+  carry_s_ -= credit;
   while (true) {
     pump();
     present_if_due();
-    if (quit_) return;
+    if (quit_) break;
     const double now = now_s();
-    if (now >= deadline) return;
+    if (now >= deadline) break;
     // Wake up for the deadline, or earlier for a picture waiting to be shown.
     double wake = deadline;
     const double due = present_due_in_s();
     if (due >= 0) wake = std::min(wake, now + due);
-    const double spin_s =
-        std::clamp(2 * sleep_late_s_ + 0.00005, MIN_SPIN_S, MAX_SPIN_S);
-    if (wake - now > spin_s) {
-      const double target = wake - spin_s;
-      std::this_thread::sleep_for(std::chrono::duration<double>(target - now));
-      const double late = std::max(0.0, now_s() - target);
-      sleep_late_s_ += (late - sleep_late_s_) / 16;
-    } else {
-      while (now_s() < wake) {
-      }
-    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(wake - now));
   }
+  const double end = now_s();
+  carry_s_ = std::min(MAX_CARRY_S, carry_s_ + std::max(0.0, end - deadline));
+  last_wait_end_s_ = end;
 }
 
 void SdlBackend::idle() {
