@@ -151,43 +151,56 @@ bool SdlBackend::open(std::string& error) {
   int window_w = SCREEN_WIDTH * scale, window_h = SCREEN_HEIGHT * scale;
   // The room there is: the desktop less its panels for a window, the
   // whole screen in full screen.
-  SDL_Rect usable{};
-  if ((options_.fullscreen ? SDL_GetDisplayBounds(0, &usable)
-                           : SDL_GetDisplayUsableBounds(0, &usable)) == 0) {
-    if (options_.fit) {
-      // As large as the screen allows, the picture's shape kept.
-      const PictureLayout layout = fit_layout(usable.w, usable.h);
-      window_w = std::max(SCREEN_WIDTH, layout.w);
-      window_h = std::max(SCREEN_HEIGHT, layout.h);
-    } else {
-      const int fits = std::max(1, largest_whole_scale(usable.w, usable.h));
-      if (scale > fits) {
-        // A scale asked for that the screen cannot show is said, not
-        // quietly taken down (the default of 2 is taken down quietly).
-        if (options_.scale_given)
-          std::fprintf(stderr,
-                       "wireview: --scale=%d does not fit the screen (%d x %d "
-                       "usable); using --scale=%d (--scale=fit fills the "
-                       "screen)\n",
-                       scale, usable.w, usable.h, fits);
-        scale = fits;
-        window_w = SCREEN_WIDTH * scale;
-        window_h = SCREEN_HEIGHT * scale;
-      }
+  SDL_Rect usable{}, screen{};
+  const bool have_usable = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  const bool have_screen = SDL_GetDisplayBounds(0, &screen) == 0;
+  if (options_.fit && have_usable) {
+    // As large as the desktop allows, the picture's shape kept.
+    const PictureLayout layout = fit_layout(usable.w, usable.h);
+    window_w = std::max(SCREEN_WIDTH, layout.w);
+    window_h = std::max(SCREEN_HEIGHT, layout.h);
+  } else if (!options_.fit) {
+    const SDL_Rect& room = options_.fullscreen ? screen : usable;
+    if (options_.fullscreen ? have_screen : have_usable) {
+      const int fits = std::max(1, largest_whole_scale(room.w, room.h));
+      // A scale asked for that the screen cannot show is said, not
+      // quietly taken down (the default of 2 is taken down quietly).
+      if (options_.scale_given && scale > fits)
+        std::fprintf(stderr,
+                     "wireview: --scale=%d does not fit the screen (%d x %d "
+                     "%s); using --scale=%d (--scale=fit fills the screen)\n",
+                     scale, room.w, room.h,
+                     options_.fullscreen ? "in fullscreen" : "usable", fits);
+      if (!have_usable) usable = room;
+      const int window_fits =
+          std::max(1, largest_whole_scale(usable.w, usable.h));
+      scale = std::min(scale, window_fits);
+      window_w = SCREEN_WIDTH * scale;
+      window_h = SCREEN_HEIGHT * scale;
     }
   }
   // The window's pixels are sent with shared memory, not through OpenGL
   // (SDL would otherwise open an OpenGL context just to decide).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int create_w = window_w, create_h = window_h;
+  if (options_.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Opened at the screen's size, so that it covers the screen even where
+    // no window manager makes it full screen.
+    if (have_screen) {
+      create_w = screen.w;
+      create_h = screen.h;
+    }
+  }
   window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, window_w, window_h, flags);
+                             SDL_WINDOWPOS_CENTERED, create_w, create_h, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  // The size to go back to when full screen ends.
   windowed_w_ = window_w;
   windowed_h_ = window_h;
 
