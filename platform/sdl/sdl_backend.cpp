@@ -436,10 +436,8 @@ void SdlBackend::draw_picture(const PictureLayout& layout) {
     }
   }
   if (!prescaled_ || SDL_SetRenderTarget(renderer_, prescaled_) != 0) {
-    // No texture to draw into: plain linear scaling at least shows it all.
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    // No texture to draw into: nearest neighbour at least shows it all.
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     return;
   }
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
