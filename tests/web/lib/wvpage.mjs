@@ -34,16 +34,20 @@ export class WebRun {
     page.on('request', (r) => this.requests.push(r.url()));
   }
 
-  static async open(context, base, { args } = {}) {
+  static async open(context, base, { args, query } = {}) {
     const page = context.pages()[0] || (await context.newPage());
     const run = new WebRun(page, base);
-    await run.load(args);
+    await run.load(args, query);
     return run;
   }
 
-  // (Re)loads the page with the program's command tail in ?args=.
-  async load(args) {
-    const url = args === undefined ? this.base : `${this.base}index.html?args=${encodeURIComponent(args)}`;
+  // (Re)loads the page with the program's command tail in ?args= and the
+  // page's own parameters (query, e.g. 'scale=fit').
+  async load(args, query) {
+    const params = [];
+    if (args !== undefined) params.push(`args=${encodeURIComponent(args)}`);
+    if (query !== undefined) params.push(query);
+    const url = params.length === 0 ? this.base : `${this.base}index.html?${params.join('&')}`;
     this.given = [];
     this.checkpoints = [];
     await this.page.goto(url);
@@ -124,7 +128,9 @@ export class WebRun {
   // The canvas backing store as a picture.
   async screen() {
     const url = await this.page.evaluate(() => {
-      const screen = document.getElementById('screen');
+      // The picture itself: in fit mode the canvas may hold it prescaled.
+      const screen = window.wireview.screenCanvas
+        ? window.wireview.screenCanvas() : document.getElementById('screen');
       const copy = document.createElement('canvas');
       copy.width = screen.width;
       copy.height = screen.height;
