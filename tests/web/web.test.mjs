@@ -123,8 +123,12 @@ test('with ?scale=fit the screen fills the room at any factor, sharp', { timeout
   await onPage(async (run) => {
     for (const [width, height] of [[1024, 768], [1366, 768], [1920, 1080], [1400, 1000]]) {
       await run.page.setViewportSize({ width, height });
-      const shown = await run.page.waitForFunction(([w, h]) => {
-        if (window.innerWidth !== w || window.innerHeight !== h) return null;
+      // The resize event comes before the next frames are drawn.
+      await run.page.waitForFunction(([w, h]) => window.innerWidth === w &&
+        window.innerHeight === h, [width, height]);
+      await run.page.evaluate(() => new Promise((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const shown = await run.page.waitForFunction(() => {
         const s = document.getElementById('screen');
         const below = document.getElementById('keybar').offsetHeight +
           document.getElementById('files').offsetHeight + 80;
@@ -133,7 +137,7 @@ test('with ?scale=fit the screen fills the room at any factor, sharp', { timeout
           room: [document.documentElement.clientWidth - 16, window.innerHeight - below],
           rendering: getComputedStyle(s).imageRendering,
         };
-      }, [width, height]).then((handle) => handle.jsonValue());
+      }).then((handle) => handle.jsonValue());
       const label = `${width} x ${height}: ${JSON.stringify(shown)}`;
       // The room's width or height, the picture's shape kept.
       const factor = Math.min(shown.room[0] / 640, shown.room[1] / 400);
