@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/model_measures.h"
 #include "platform/headless/headless_backend.h"
 #include "shell/startup.h"
 #include "view/projection.h"

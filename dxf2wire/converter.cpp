@@ -17,7 +17,7 @@
 #include "dxf2wire/segment_pipeline.h"
 #include "dxf2wire/work_file.h"
 #include "platform/number_form.h"
-#include "storage/model_file.h"
+#include "model/model_file.h"
 
 namespace wv {
 namespace {

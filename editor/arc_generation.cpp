@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/legend.h"
+#include "core/model_measures.h"
 #include "editor/arc_input.h"
 #include "editor/cursor_points.h"
-#include "editor/legend.h"
-#include "shell/startup.h"
 #include "view/projection.h"
 
 namespace wv {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "core/state.h"
 #include "editor/segment_list.h"
-#include "shell/state.h"
 
 namespace wv {
 

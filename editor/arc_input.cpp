@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/legend.h"
+#include "core/model_measures.h"
 #include "editor/cursor_rules.h"
-#include "editor/legend.h"
 #include "editor/line_entry.h"
-#include "shell/startup.h"
 #include "view/projection.h"
 
 namespace wv {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace wv {
 

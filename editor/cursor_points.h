@@ -3,8 +3,8 @@
 // end point (marker 5, the cursor while a start point is fixed).
 #pragma once
 
+#include "core/state.h"
 #include "editor/segment_list.h"
-#include "shell/state.h"
 
 namespace wv {
 

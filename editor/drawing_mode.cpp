@@ -1,10 +1,10 @@
 #include "editor/drawing_mode.h"
 
+#include "core/legend.h"
+#include "core/screen_layout.h"
 #include "editor/arc_input.h"
 #include "editor/cursor_points.h"
 #include "editor/cursor_rules.h"
-#include "editor/legend.h"
-#include "shell/screen_layout.h"
 #include "view/projection.h"
 #include "view/rotation_zoom.h"
 

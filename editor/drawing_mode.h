@@ -1,7 +1,7 @@
 // Drawing mode on and off, the 3D cursor and its return to the origin.
 #pragma once
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace wv {
 

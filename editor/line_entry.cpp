@@ -1,10 +1,10 @@
 #include "editor/line_entry.h"
 
+#include "core/legend.h"
+#include "core/model_measures.h"
 #include "editor/arc_generation.h"
 #include "editor/cursor_points.h"
-#include "editor/legend.h"
 #include "editor/segment_list.h"
-#include "shell/startup.h"
 #include "view/projection.h"
 
 namespace wv {

@@ -1,7 +1,7 @@
 // Line entry: RETURN stores or (with SHIFT) erases a segment, BS cuts.
 #pragma once
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace wv {
 

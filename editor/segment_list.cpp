@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace wv {
 

@@ -3,7 +3,7 @@
 // freed places are set back to (0, 0, 0).
 #pragma once
 
-#include "storage/wire_model.h"
+#include "model/wire_model.h"
 
 namespace wv {
 

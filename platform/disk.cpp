@@ -336,6 +336,15 @@ void Disk::write_line(const std::string& s) {
   }
 }
 
+void Disk::write_bytes(const std::string& bytes) {
+  check_writable();
+  if (file_ == nullptr || !writing_) throw RunError(ERR_PATH_ACCESS);
+  if (full_ && !bytes.empty()) throw RunError(ERR_DISK_FULL);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    fail_errno(errno);
+  }
+}
+
 bool Disk::at_end() {
   check_ready();
   if (file_ == nullptr || writing_) return true;

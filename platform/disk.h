@@ -47,6 +47,8 @@ class Disk {
   std::string read_line();
   // Write s and CR LF.
   void write_line(const std::string& s);
+  // Write the bytes as they are (binary files such as a drawing's PDF).
+  void write_bytes(const std::string& bytes);
   // True when nothing but separators is left in the file being read.
   bool at_end();
   // Close the open file (a no-op when none is open); write errors surface.

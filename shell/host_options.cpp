@@ -1,5 +1,7 @@
 #include "shell/host_options.h"
 
+#include "drawing/scale.h"
+
 namespace wv {
 namespace {
 
@@ -54,6 +56,32 @@ bool parse_host_options(const std::vector<std::string>& args,
       options.fullscreen = true;
     } else if (arg == "--mute") {
       options.mute = true;
+    } else if (take_value(arg, "--export", value)) {
+      options.export_path = value;
+    } else if (take_value(arg, "--export-model", value)) {
+      options.export_model_path = value;
+    } else if (take_value(arg, "--sheet", value)) {
+      if (value != "A4" && value != "A3" && value != "a4" && value != "a3") {
+        error = "--sheet needs A4 or A3";
+        return false;
+      }
+      options.sheet_a3 = value == "A3" || value == "a3";
+    } else if (take_value(arg, "--projection", value)) {
+      if (value != "third" && value != "first") {
+        error = "--projection needs third or first";
+        return false;
+      }
+      options.first_angle = value == "first";
+    } else if (arg == "--dimensions") {
+      options.dimensions = true;
+    } else if (arg == "--grid") {
+      options.grid = true;
+    } else if (take_value(arg, "--scale-drawing", value)) {
+      if (!parse_scale(value)) {
+        error = "--scale-drawing needs 1:N or N:1 (N a whole number)";
+        return false;
+      }
+      options.scale_drawing = value;
     } else if (arg == "--help") {
       options.help = true;
     } else if (arg == "--version") {
@@ -63,7 +91,8 @@ bool parse_host_options(const std::vector<std::string>& args,
       return false;
     }
     if ((arg.rfind("--script=", 0) == 0 || arg.rfind("--dump=", 0) == 0 ||
-         arg.rfind("--wav=", 0) == 0) &&
+         arg.rfind("--wav=", 0) == 0 || arg.rfind("--export=", 0) == 0 ||
+         arg.rfind("--export-model=", 0) == 0) &&
         value.empty()) {
       error = arg + " needs a file name";
       return false;
@@ -88,6 +117,8 @@ Switches (also written with "-"; upper or lower case):
   /D    files cannot be deleted
   /Fn   takes away f1..f10 (n = 1..10) or deleting files (n = 0)
   /R    the R key does not enter arcs
+  /Q name  exercise: the model file name is the task; start with an empty
+        model, f7 draws the task, K checks the model against it
 
 Keys: f1 zoom in, f2 zoom out, f3 front, f4 plan, f5 right side, f6 isometric,
   f7 third-angle drawing, f8 drawing mode (SHIFT+f8 guide lines), f9 load,
@@ -109,6 +140,19 @@ Host options:
                    fullscreen fits unless --scale=N is given
   --fullscreen     start in fullscreen
   --mute           no sound from the beeper
+  --projection=first  the third-angle display (f7) and the drawings in
+                   first-angle arrangement (default: third)
+  --export=FILE    write the printable drawing of the model named on the
+                   command line (or of the built-in solid) and exit without a
+                   window: FILE.pdf, .svg, .png or .dxf (exit 1 on failure)
+  --export-model=FILE.dxf  write the model as 3D LINEs of a DXF file and exit
+  --sheet=A4|A3    sheet size of the drawings (landscape; default A4)
+  --scale-drawing=1:N|N:1  scale of the drawings (default: the largest
+                   standard scale at which the views fit)
+  --dimensions     overall dimensions on the drawings
+  --grid           a grid of the cursor step (/U) behind the views
+  On the third-angle display, P writes NAME.pdf into the current directory
+  (never replacing a file) and SHIFT+P switches third/first angle.
   --help, --version
 )";
 }

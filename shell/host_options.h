@@ -20,6 +20,15 @@ struct HostOptions {
   bool help = false;
   bool version = false;
   std::string command_tail;  // the remaining words joined by single blanks
+  // Printable drawings: write the sheet (--export) and/or the model as a
+  // 3D DXF (--export-model) and exit without a window.
+  std::string export_path;
+  std::string export_model_path;
+  bool sheet_a3 = false;
+  bool first_angle = false;
+  bool dimensions = false;
+  bool grid = false;
+  std::string scale_drawing;  // "1:N" or "N:1", checked when parsed
 };
 
 // False with a one-line message for an unknown or malformed option.

@@ -8,6 +8,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "shell/export_run.h"
 #include "shell/host_options.h"
 #include "shell/startup.h"
 
@@ -49,8 +50,11 @@ int main(int argc, char** argv) {
     options.has_script = true;
   }
 
+  // An export runs without a window and ends when the files are written.
+  const bool exporting =
+      !host.export_path.empty() || !host.export_model_path.empty();
   std::unique_ptr<wv::Backend> backend;
-  if (host.headless) {
+  if (host.headless || exporting) {
     backend = std::make_unique<wv::HeadlessBackend>();
   } else {
     wv::SdlOptions sdl;
@@ -73,6 +77,8 @@ int main(int argc, char** argv) {
   int status = 0;
   // The state outlives the run: the final dump written below reads it.
   auto app = std::make_unique<wv::App>(*platform);
+  wv::apply_sheet_options(*app, host);
+  if (exporting) return wv::run_export(*app, host, stderr);
   try {
     wv::run_wireview(*app);
   } catch (const wv::ProgramExit& exit) {

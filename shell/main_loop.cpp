@@ -1,11 +1,12 @@
 #include "shell/main_loop.h"
 
+#include "core/legend.h"
+#include "core/print_at.h"
+#include "core/screen_layout.h"
 #include "editor/arc_input.h"
 #include "editor/drawing_mode.h"
-#include "editor/legend.h"
 #include "editor/line_entry.h"
-#include "shell/print_at.h"
-#include "shell/screen_layout.h"
+#include "exercise/exercise_keys.h"
 #include "view/projection.h"
 #include "view/rotation_zoom.h"
 
@@ -113,6 +114,11 @@ void dispatch_key(App& app) {
     case 'r':
     case 189:  // ｽ
       toggle_arc_mode(app);
+      break;
+    case 'K':
+    case 'k':
+    case 201:          // ﾉ
+      check_key(app);  // exercise mode only
       break;
     default:
       break;

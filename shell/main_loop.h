@@ -1,7 +1,7 @@
 // The main loop, the dispatch of polled keys, the spin and quitting.
 #pragma once
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace wv {
 

@@ -1,11 +1,14 @@
 #include "shell/startup.h"
 
+#include "core/model_measures.h"
+#include "core/screen_layout.h"
+#include "exercise/exercise_keys.h"
+#include "model/model_file.h"
 #include "shell/main_loop.h"
-#include "shell/screen_layout.h"
 #include "shell/state_report.h"
 #include "shell/switches.h"
+#include "shell/trap_bindings.h"
 #include "storage/file_screens.h"
-#include "storage/model_file.h"
 #include "view/projection.h"
 
 namespace wv {
@@ -38,22 +41,20 @@ const float DEFAULT_SOLID[] = {
 };
 // clang-format on
 
-void axis_maxima(const State& st, float& ex, float& ey, float& ez) {
-  ex = ey = ez = 0;
-  const int last =
-      2 * std::clamp(index_of(st.model.segment_count), 0, MAX_SEGMENTS);
-  for (int i = 1; i <= last; ++i) {
-    if (st.model.model_x[i] > ex) ex = st.model.model_x[i];
-    if (st.model.model_y[i] > ey) ey = st.model.model_y[i];
-    if (st.model.model_z[i] > ez) ez = st.model.model_z[i];
-  }
+void report_missing_file(App& app, const std::string& word) {
+  app.sys.screen.text_print_line(" " + word + " というファイルはありません。");
+  app.sys.screen.text_print_line(" デフォルトの立体データを表示します。");
+  app.sys.wait_key_or_time(5);
 }
 
 // Step 4 of the start-up: the first word naming an existing file is read.
-void look_up_model_file(App& app) {
+// The word holding the task's name (/Q name) is no model file.
+void look_up_model_file(App& app, int task_word) {
   State& st = app.st;
-  for (const std::string& word : st.cmd_words) {
-    if (word.empty() || word[0] == '/' || word[0] == '-') continue;
+  for (int i = 0; i <= MAX_WORD; ++i) {
+    const std::string& word = st.cmd_words[i];
+    if (word.empty() || word[0] == '/' || word[0] == '-' || i == task_word)
+      continue;
     try {
       if (file_exists(app, word) == 1) {
         read_model_file(app.sys.disk, word, st.model);
@@ -66,11 +67,30 @@ void look_up_model_file(App& app) {
       app.sys.disk.abandon_file();
       st.model = WireModel{};
     }
-    app.sys.screen.text_print_line(" " + word +
-                                   " というファイルはありません。");
-    app.sys.screen.text_print_line(" デフォルトの立体データを表示します。");
-    app.sys.wait_key_or_time(5);
+    report_missing_file(app, word);
   }
+}
+
+// /Q name: the task is read aside and the student starts with an empty
+// model, as after choosing 白紙. A task that is missing or cannot be read
+// gets the message of a missing model file, and the start goes on without
+// exercise mode.
+bool start_exercise(App& app, const TaskSwitch& task) {
+  State& st = app.st;
+  if (task.name_word < 0) return false;
+  try {
+    if (file_exists(app, task.name) == 1) {
+      read_model_file(app.sys.disk, task.name, st.task);
+      st.task_name = task.name;
+      app.traps.handler[7] = task_drawing_key;
+      return true;
+    }
+  } catch (const RunError&) {
+    app.sys.disk.abandon_file();
+  }
+  st.task = WireModel{};
+  report_missing_file(app, task.name);
+  return false;
 }
 
 // Steps 8 to 16: also the restart point after a run-time error.
@@ -104,21 +124,6 @@ void restart(App& app) {
 
 }  // namespace
 
-void compute_extent(State& st) {
-  axis_maxima(st, st.extent_x, st.extent_y, st.extent_z);
-  st.model_extent = st.extent_x;
-  if (st.extent_y > st.model_extent) st.model_extent = st.extent_y;
-  if (st.extent_z > st.model_extent) st.model_extent = st.extent_z;
-}
-
-void recompute_centre(State& st) {
-  float ex, ey, ez;
-  axis_maxima(st, ex, ey, ez);
-  st.model.model_x[0] = ex / 2;
-  st.model.model_y[0] = ey / 2;
-  st.model.model_z[0] = ez / 2;
-}
-
 void load_default_solid(State& st) {
   WireModel& m = st.model;
   m.model_x[0] = DEFAULT_SOLID[0];
@@ -136,6 +141,7 @@ void load_default_solid(State& st) {
 void run_wireview(App& app) {
   State& st = app.st;
   st.title_text = TITLE_TEXT;
+  bind_trap_handlers(app);
   app.sys.set_state_reporter(
       [&app](JsonWriter& json) { report_state(app.st, json); });
   split_command_line(app.sys.command_tail(), st.cmd_words, MAX_WORD);
@@ -144,8 +150,11 @@ void run_wireview(App& app) {
   // when complete), so it goes.
   app.sys.disk.remove_stale_temporaries();
   apply_wait_switch(app);
-  look_up_model_file(app);
-  if (st.model_name.empty()) load_default_solid(st);
+  const TaskSwitch task = task_switch(st);
+  if (!start_exercise(app, task)) {
+    look_up_model_file(app, task.name_word);
+    if (st.model_name.empty()) load_default_solid(st);
+  }
   compute_extent(st);
   apply_switches(app);
   while (true) {

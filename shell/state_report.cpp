@@ -23,6 +23,7 @@ void report_state(const State& st, JsonWriter& j) {
       {"spin_direction", st.spin_direction},
       {"click_on", st.click_on},
       {"instant_turn", st.instant_turn},
+      {"first_angle", st.first_angle},
       {"target_yaw", st.target_yaw},
       {"target_pitch", st.target_pitch},
       {"drawing_mode", st.drawing_mode},
@@ -62,12 +63,16 @@ void report_state(const State& st, JsonWriter& j) {
       {"list_again", st.list_again},
       {"key_sel", st.key_sel},
       {"save_cancelled", st.save_cancelled},
+      {"check_matched", st.check_matched},
+      {"check_missing", st.check_missing},
+      {"check_extra", st.check_extra},
   };
   for (const auto& s : scalars) j.number(s.name, s.value);
   j.number("key_code", st.key_code);
   j.number("error_code", st.error_code);
   j.string("model_name", st.model_name);
   j.string("title_text", st.title_text);
+  j.string("task_name", st.task_name);
 
   const int last =
       2 * std::clamp(index_of(st.model.segment_count), 0, MAX_SEGMENTS);

@@ -1,8 +1,8 @@
 // The program state for the state dump, under the names the code uses.
 #pragma once
 
+#include "core/state.h"
 #include "platform/json_writer.h"
-#include "shell/state.h"
 
 namespace wv {
 

@@ -85,6 +85,26 @@ float switch_value(const std::string& text) {
   return static_cast<float>(value);
 }
 
+TaskSwitch task_switch(const State& st) {
+  TaskSwitch task;
+  for (int i = 0; i <= MAX_WORD; ++i) {
+    const std::string& word = st.cmd_words[i];
+    if (!is_switch(word, 'Q')) continue;
+    if (word.size() > 2) {
+      task.name = word.substr(2);
+      task.name_word = i;
+    } else if (i < MAX_WORD) {
+      const std::string& next = st.cmd_words[i + 1];
+      if (!next.empty() && next[0] != '/' && next[0] != '-') {
+        task.name = next;
+        task.name_word = i + 1;
+      }
+    }
+    break;
+  }
+  return task;
+}
+
 void apply_wait_switch(App& app) {
   State& st = app.st;
   const std::string* word = first_switch(st, 'W');

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace wv {
 
@@ -13,5 +13,15 @@ float switch_value(const std::string& text);
 void apply_wait_switch(App& app);
 // /U /S /O /V /T /D /F /R in this order (after compute_extent).
 void apply_switches(App& app);
+
+// /Q name: the task of exercise mode, a model file of the current
+// directory. The name is the word after /Q (or written on, /QNAME); the
+// first /Q word counts. name_word is the index of the word holding the
+// name, -1 when there is none (a /Q at the end or before another switch).
+struct TaskSwitch {
+  std::string name;
+  int name_word = -1;
+};
+TaskSwitch task_switch(const State& st);
 
 }  // namespace wv

@@ -3,10 +3,10 @@
 // again from the disk.
 #include <algorithm>
 
+#include "core/model_measures.h"
+#include "core/print_at.h"
+#include "core/screen_layout.h"
 #include "platform/sjis.h"
-#include "shell/print_at.h"
-#include "shell/screen_layout.h"
-#include "shell/startup.h"
 #include "storage/file_rules.h"
 #include "storage/file_screens.h"
 #include "storage/list_screen.h"

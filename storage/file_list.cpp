@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/model_measures.h"
+#include "core/screen_layout.h"
 #include "editor/arc_input.h"
-#include "shell/screen_layout.h"
-#include "shell/startup.h"
+#include "model/model_file.h"
 #include "storage/file_rules.h"
 #include "storage/file_screens.h"
 #include "storage/list_screen.h"
-#include "storage/model_file.h"
 #include "view/projection.h"
 
 namespace wv {

@@ -1,6 +1,6 @@
 #include "storage/list_screen.h"
 
-#include "shell/print_at.h"
+#include "core/print_at.h"
 #include "storage/file_rules.h"
 #include "storage/file_screens.h"
 #include "view/projection.h"

@@ -2,8 +2,8 @@
 // file screen, the grid of file names and the selection loop on it.
 #pragma once
 
+#include "core/state.h"
 #include "platform/types.h"
-#include "shell/state.h"
 
 namespace wv {
 

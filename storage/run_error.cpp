@@ -1,7 +1,7 @@
 // The program's one error handler: a message box for a drive without a
 // disk; every other run-time error goes back to the main screen silently.
 // The caller closes the open file first and resumes at the restart point.
-#include "shell/print_at.h"
+#include "core/print_at.h"
 #include "storage/file_screens.h"
 
 namespace wv {

@@ -3,12 +3,12 @@
 // save never replaces a file and never leaves a half-written one.
 #include <algorithm>
 
-#include "shell/print_at.h"
-#include "shell/screen_layout.h"
+#include "core/print_at.h"
+#include "core/screen_layout.h"
+#include "model/model_file.h"
 #include "storage/file_rules.h"
 #include "storage/file_screens.h"
 #include "storage/list_screen.h"
-#include "storage/model_file.h"
 #include "view/projection.h"
 
 namespace wv {

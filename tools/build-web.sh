@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds wireview for the browser: a static folder (default build-web/site)
 # with index.html, the page's script and style, wireview.js and
-# wireview.wasm. Serve it from any static server, e.g.
+# wireview.wasm, the web app manifest with its icon and the service worker
+# (sw.js) that keeps the page for offline use. Serve it from any static
+# server, e.g.
 #   python3 -m http.server -d build-web/site 8000
 #
 # 1. Native tools (g++, FreeType, glibc iconv) write the glyph table and the
@@ -10,7 +12,17 @@
 # 2. Emscripten (Debian's emcc, no ports) builds the program with the page
 #    backend. Intermediate files go to $WIREVIEW_WEB_BUILD (default
 #    build-web/work).
+#
+# A second argument names a folder of model files for a class: they are
+# copied into the site's models/ folder with the list models/index.txt, and
+# the page copies them into every student's disk at start (never replacing
+# a file the student has), e.g.
+#   tools/build-web.sh build-web/site samples
 set -e
+MODELS=${2:-}
+if [ -n "$MODELS" ]; then
+  MODELS=$(cd "$MODELS" && pwd)
+fi
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 OUT=${1:-build-web/site}
@@ -63,6 +75,27 @@ cmake --build "$WORK/wasm" --target wireview -j"$JOBS"
 
 cp "$WORK/wasm/wireview.js" "$WORK/wasm/wireview.wasm" "$OUT/"
 cp platform/web/index.html platform/web/wireview-page.js \
-  platform/web/wireview.css "$OUT/"
+  platform/web/wireview.css platform/web/manifest.webmanifest \
+  desktop/wireview.svg "$OUT/"
+# The service worker's build id: a hash of every other file of the site, so
+# that any new build replaces the offline copy browsers keep of the page.
+BUILD_ID=$(find "$OUT" -maxdepth 1 -type f ! -name sw.js -printf '%f\n' | LC_ALL=C sort |
+  (cd "$OUT" && xargs cat) | sha256sum | cut -c1-16)
+sed "s/@BUILD_ID@/$BUILD_ID/" platform/web/sw.js > "$OUT/sw.js"
+if [ -n "$MODELS" ]; then
+  echo "== models from $MODELS"
+  # Model files are the names without an extension; the list is written
+  # anew from what is there.
+  rm -rf "$OUT/models"
+  mkdir -p "$OUT/models"
+  : > "$OUT/models/index.txt"
+  for file in "$MODELS"/*; do
+    name=$(basename "$file")
+    case "$name" in *.*) continue ;; esac
+    [ -f "$file" ] || continue
+    cp "$file" "$OUT/models/$name"
+    printf '%s\n' "$name" >> "$OUT/models/index.txt"
+  done
+fi
 echo "== $OUT"
 ls -l "$OUT"

@@ -7,8 +7,13 @@ tools/install-deps --test
 cmake -S . -B build-test -DWIREVIEW_TESTS=ON -DWIREVIEW_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-test -j"$(nproc)"
 # SDL belongs to the window backend only.
-if grep -rlE '#include *[<"]SDL' shell view editor storage dxf2wire platform/*.h platform/*.cpp 2>/dev/null; then
+if grep -rlE '#include *[<"]SDL' shell view editor storage core model dxf2wire platform/*.h platform/*.cpp 2>/dev/null; then
   echo "SDL headers outside platform/sdl" >&2
+  exit 1
+fi
+# cairo belongs to the drawing's renderer only.
+if grep -rlE '#include *[<"]cairo' shell view editor storage core model drawing/*.h drawing/*.cpp dxf2wire platform 2>/dev/null; then
+  echo "cairo headers outside drawing/cairo" >&2
   exit 1
 fi
 ctest --test-dir build-test --output-on-failure -j"$(nproc)"

@@ -12,21 +12,20 @@ int point_limit(const State& st) {
 
 }  // namespace
 
-void transform_view(App& app) {
-  State& st = app.st;
+ViewRotation::ViewRotation(const State& st) {
   const float theta = st.yaw * PI / 180;
   const float phi = st.pitch * PI / 180;
-  const float ct = std::cos(theta), sn = std::sin(theta);
-  const float cp = std::cos(phi), sp = std::sin(phi);
+  ct = std::cos(theta);
+  sn = std::sin(theta);
+  cp = std::cos(phi);
+  sp = std::sin(phi);
+}
+
+void transform_view(App& app) {
+  State& st = app.st;
+  const ViewRotation rotation(st);
   auto rotate = [&](float x, float y, float z, float& vx, float& vy,
-                    float& vz) {
-    float x1 = x * ct - z * sn;
-    float y1 = y;
-    float z1 = x * sn + z * ct;
-    vx = x1;
-    vy = y1 * cp - z1 * sp;
-    vz = y1 * sp + z1 * cp;
-  };
+                    float& vz) { rotation.apply(x, y, z, vx, vy, vz); };
   // Point 0, the reference centre, is always transformed.
   const int last = point_limit(st);
   const WireModel& m = st.model;
@@ -126,18 +125,6 @@ void calibrate_wait(App& /*app*/, float& count, float reference) {
   count = NOMINAL_LOOP_PASSES;
   count = count > reference ? count - reference : 0;
 }
-
-void disable_keys(App& app, int first, int last) {
-  for (int k = first; k <= last; ++k) app.sys.key_trap_off(k);
-}
-
-void enable_keys(App& app, int first, int last) {
-  for (int k = first; k <= last; ++k) app.sys.key_trap_on(k);
-}
-
-void flush_keyboard(App& app) { app.sys.flush_keyboard(); }
-
-int shift_held(App& app) { return app.sys.shift_held(); }
 
 void split_command_line(const std::string& tail,
                         std::array<std::string, MAX_WORD + 1>& words,

@@ -5,9 +5,24 @@
 #include <array>
 #include <string>
 
-#include "shell/state.h"
+#include "core/key_guard.h"
+#include "core/state.h"
 
 namespace wv {
+
+// The rotation of the model by the view angles: the page's x and y and the
+// depth of a model point in the current view.
+struct ViewRotation {
+  explicit ViewRotation(const State& st);
+  void apply(float x, float y, float z, float& vx, float& vy, float& vz) const {
+    const float x1 = x * ct - z * sn;
+    const float z1 = x * sn + z * ct;
+    vx = x1;
+    vy = y * cp - z1 * sp;
+    vz = y * sp + z1 * cp;
+  }
+  float ct, sn, cp, sp;
+};
 
 // Rotate model points 0..2n and markers 0..8 by yaw and pitch (markers 6..8
 // are first set to the guide corners), then run the frame delay.
@@ -22,10 +37,6 @@ void draw_frame_with(App& app, float scale, float axes_shown,
 void busy_wait(App& app, float count);
 // count = loop passes in one second - reference, at least 0.
 void calibrate_wait(App& app, float& count, float reference);
-void disable_keys(App& app, int first, int last);
-void enable_keys(App& app, int first, int last);
-void flush_keyboard(App& app);
-int shift_held(App& app);
 // Split the command tail into upper-cased words 0..last.
 void split_command_line(const std::string& tail,
                         std::array<std::string, MAX_WORD + 1>& words, int last);

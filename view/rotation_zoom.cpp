@@ -1,6 +1,6 @@
 #include "view/rotation_zoom.h"
 
-#include "shell/print_at.h"
+#include "core/print_at.h"
 #include "view/projection.h"
 
 namespace wv {

@@ -1,7 +1,7 @@
 // Free rotation by 5-degree steps, zoom and the axes.
 #pragma once
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace wv {
 

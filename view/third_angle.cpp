@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
-#include "editor/legend.h"
-#include "shell/print_at.h"
-#include "shell/screen_layout.h"
-#include "shell/startup.h"
+#include "core/legend.h"
+#include "core/model_measures.h"
+#include "core/print_at.h"
+#include "core/screen_layout.h"
 #include "view/projection.h"
 #include "view/rotation_zoom.h"
+#include "view/sheet_key.h"
+#include "view/sheet_messages.h"
 #include "view/view_turns.h"
 
 namespace wv {
@@ -26,6 +29,9 @@ const char* const LABEL_THIRD_ANGLE = "第三角法";
 const char* const ESC_HINT = " ESC ";
 const std::string BOTTOM_BAR(80, ' ');
 constexpr int LABEL_ROW = 23, LABEL_COLUMN = 59;
+constexpr int KEY_HINT_COLUMN = 44;
+// The kana-mode key of P (ｾ).
+constexpr int KANA_SE = 0xBE;
 
 int last_point(const State& st) {
   return 2 * std::clamp(index_of(st.model.segment_count), 0, MAX_SEGMENTS);
@@ -101,35 +107,134 @@ void flip_pages(App& app) {
   app.sys.frame_shown();
 }
 
-// Capture the three views and show them composed on the hidden page. The
-// blocks exist only while this runs.
-void compose_views(App& app, const ThirdAngleLayout& l, float shift_at_start) {
-  const PixelBlock front = capture_view(app, shift_at_start, front_view_key,
-                                        LABEL_FRONT, l.front_capture);
-  const PixelBlock plan = capture_view(app, shift_at_start, plan_view_key,
-                                       LABEL_PLAN, l.plan_capture);
-  const PixelBlock right = capture_view(app, shift_at_start, right_view_key,
-                                        LABEL_RIGHT, l.right_capture);
+// The three captured views; kept until ESC, so that SHIFT+P can lay them
+// out again.
+struct CapturedViews {
+  PixelBlock front, plan, right;
+};
 
-  // In the window of the last frame (the right side); the page is cleared,
-  // so how the copy combines with it does not matter.
+// Lower-left corners of the blocks in first-angle arrangement: the same
+// room as the third-angle picture, the plan below the front view and the
+// right side to its left, 3m apart as there.
+struct FirstAngleCorners {
+  float front_x, front_y, plan_x, plan_y, right_x, right_y;
+};
+
+FirstAngleCorners first_angle_corners(const ThirdAngleLayout& l,
+                                      const State& st) {
+  const float m = l.view_margin;
+  const float side = st.extent_z + 2 * m + 3 * m;  // a z-wide block and gap
+  FirstAngleCorners c{};
+  c.right_x = l.x0;
+  c.right_y = l.y0 + side;
+  c.front_x = l.x0 + side;
+  c.front_y = l.y0 + side;
+  c.plan_x = c.front_x;
+  c.plan_y = l.y0;
+  return c;
+}
+
+// Lay the blocks out on the cleared hidden page and show it. In the
+// window of the last frame (the right side); the page is cleared, so how
+// the copy combines with it does not matter.
+void place_views(App& app, const ThirdAngleLayout& l,
+                 const CapturedViews& views, const FirstAngleCorners* first) {
   traps_off(app);
   Graphics& g = app.sys.gfx;
   g.clear_graphics();
-  g.put_block(l.front_x, l.front_y, front);
-  g.put_block(l.plan_x, l.plan_y, plan);
-  g.put_block(l.right_x, l.right_y, right);
+  if (first == nullptr) {
+    g.put_block(l.front_x, l.front_y, views.front);
+    g.put_block(l.plan_x, l.plan_y, views.plan);
+    g.put_block(l.right_x, l.right_y, views.right);
+  } else {
+    g.put_block(first->front_x, first->front_y, views.front);
+    g.put_block(first->plan_x, first->plan_y, views.plan);
+    g.put_block(first->right_x, first->right_y, views.right);
+  }
+}
 
-  app.sys.tone(3000, 1);
-  app.sys.tone(4000, 1);
-  traps_off(app);
-  print_at(app.sys.screen, LABEL_ROW, LABEL_COLUMN, 14, LABEL_THIRD_ANGLE);
+void show_views(App& app, bool first_angle) {
+  print_at(app.sys.screen, LABEL_ROW, LABEL_COLUMN, 14,
+           first_angle ? sheet_message::FIRST_ANGLE_LABEL : LABEL_THIRD_ANGLE);
   flip_pages(app);
 }
 
-void run_display(App& app) {
+// Capture the three views and show them composed on the hidden page.
+CapturedViews compose_views(App& app, const ThirdAngleLayout& l,
+                            float shift_at_start,
+                            const FirstAngleCorners* first) {
+  CapturedViews views;
+  views.front = capture_view(app, shift_at_start, front_view_key, LABEL_FRONT,
+                             l.front_capture);
+  views.plan = capture_view(app, shift_at_start, plan_view_key, LABEL_PLAN,
+                            l.plan_capture);
+  views.right = capture_view(app, shift_at_start, right_view_key, LABEL_RIGHT,
+                             l.right_capture);
+  place_views(app, l, views, first);
+  app.sys.tone(3000, 1);
+  app.sys.tone(4000, 1);
+  traps_off(app);
+  show_views(app, first != nullptr);
+  return views;
+}
+
+// The keys of the finished picture: ESC ends it; P writes the drawing,
+// SHIFT+P lays the views out in the other arrangement (both keys are new
+// here; the PC-98 display swallowed every key but ESC). Others are
+// swallowed.
+void wait_for_esc(App& app, const ThirdAngleLayout& l,
+                  const CapturedViews& views,
+                  const FirstAngleCorners& corners) {
+  State& st = app.st;
+  while (true) {
+    const int key = app.sys.read_key();
+    if (key == KEY_ESC) return;
+    if (key != 'P' && key != 'p' && key != KANA_SE) continue;
+    if (shift_held(app) == 1) {
+      st.first_angle = st.first_angle == 1 ? 0 : 1;
+      const bool first = st.first_angle == 1;
+      place_views(app, l, views, first ? &corners : nullptr);
+      show_views(app, first);
+    } else {
+      write_drawing_key(app);
+    }
+    traps_off(app);
+  }
+}
+
+// Another model (exercise mode: the task) stands in the model's place for
+// the time of the display, under its own name (a drawing written with P is
+// named and titled after it); both go back before the main view is drawn
+// again, also when the display ends through a run-time error.
+class ModelStandIn {
+ public:
+  ModelStandIn(State& st, WireModel* other, std::string name)
+      : st_(st), other_(other), name_(std::move(name)) {
+    if (!other_) return;
+    std::swap(st_.model, *other_);
+    std::swap(st_.model_name, name_);
+  }
+  ~ModelStandIn() { end(); }
+  ModelStandIn(const ModelStandIn&) = delete;
+  ModelStandIn& operator=(const ModelStandIn&) = delete;
+  void end() {
+    if (!other_) return;
+    std::swap(st_.model, *other_);
+    std::swap(st_.model_name, name_);
+    other_ = nullptr;
+    compute_extent(st_);
+  }
+
+ private:
+  State& st_;
+  WireModel* other_;
+  std::string name_;
+};
+
+void run_display(App& app, WireModel* other, const std::string& name) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
+  ModelStandIn stand_in(st, other, name);
 
   screen.clear_text();
   traps_off(app);
@@ -165,20 +270,26 @@ void run_display(App& app) {
   st.instant_turn = 1;
   cursor_up_key(app);
 
-  compose_views(app, plan.layout, shift_at_start);
+  // The first-angle corners come from the extents of the layout, which
+  // are those of the scaled copy when the model was pre-scaled.
+  const FirstAngleCorners corners = first_angle_corners(plan.layout, st);
+  const CapturedViews views =
+      compose_views(app, plan.layout, shift_at_start,
+                    st.first_angle == 1 ? &corners : nullptr);
 
   traps_off(app);
   if (plan.prescaled) restore_prescaled_model(st);
   // The picture on the screen stays as it is until ESC.
   restore_view(st, saved);
   print_at(screen, 25, 1, 12, ESC_HINT);
+  // The new keys, in the bar's own colour so that the bar stays white.
+  print_at(screen, 25, KEY_HINT_COLUMN, 15, sheet_message::KEY_HINT);
   traps_off(app);
 
-  // Every key but ESC is swallowed.
-  while (app.sys.read_key() != KEY_ESC) {
-  }
+  wait_for_esc(app, plan.layout, views, corners);
 
   traps_off(app);
+  stand_in.end();
   app.sys.tone(3000, 1);
   app.sys.tone(4000, 1);
   app.sys.tone(3000, 1);
@@ -254,7 +365,18 @@ void third_angle_key(App& app) {
       !(st.model.segment_count > 0))
     return;
   traps_off(app);
-  run_display(app);
+  run_display(app, nullptr, std::string());
+  enable_keys(app, 1, 14);
+  flush_keyboard(app);
+}
+
+void third_angle_of(App& app, WireModel& shown, const std::string& name) {
+  const State& st = app.st;
+  if (st.enable_third_angle != 1 || st.drawing_mode != 0 ||
+      !(shown.segment_count > 0))
+    return;
+  traps_off(app);
+  run_display(app, &shown, name);
   enable_keys(app, 1, 14);
   flush_keyboard(app);
 }

@@ -1,12 +1,18 @@
 // The third-angle projection display (f･7).
 #pragma once
 
-#include "shell/state.h"
+#include <string>
+
+#include "core/state.h"
 #include "view/third_angle_layout.h"
 
 namespace wv {
 
 void third_angle_key(App& app);  // f･7
+// The same display of another model, which stands in the model's place,
+// under the given name, until ESC (exercise mode: the task's drawing,
+// whatever the model holds).
+void third_angle_of(App& app, WireModel& shown, const std::string& name);
 
 // The sizing steps of the display, on the state alone.
 struct ThirdAnglePlan {

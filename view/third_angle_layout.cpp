@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace wv {
 namespace {

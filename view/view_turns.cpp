@@ -1,6 +1,6 @@
 #include "view/view_turns.h"
 
-#include "shell/print_at.h"
+#include "core/print_at.h"
 #include "view/projection.h"
 
 namespace wv {

@@ -1,7 +1,7 @@
 // Animated turns to the four standard views (f･3..f･6).
 #pragma once
 
-#include "shell/state.h"
+#include "core/state.h"
 
 namespace wv {
 

@@ -93,14 +93,17 @@ void drop_trailing_zeros(Decimal& d) {
   }
 }
 
+// The texts are built by appending in place: a temporary string on the
+// left of operator+ makes GCC 12 warn (-Wrestrict) about a copy it
+// cannot prove apart, at -O3.
 std::string scientific_text(const Decimal& d) {
   const std::string digits = std::to_string(d.digits);
   std::string text(1, digits[0]);
-  if (digits.size() > 1) text += "." + digits.substr(1);
+  if (digits.size() > 1) text.append(1, '.').append(digits, 1);
   char exponent[16];
   std::snprintf(exponent, sizeof exponent, "e%c%02d",
                 d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-  return text + exponent;
+  return text.append(exponent);
 }
 
 std::string fixed_text(const Decimal& d, double value) {
@@ -111,10 +114,13 @@ std::string fixed_text(const Decimal& d, double value) {
     std::snprintf(text, sizeof text, "%.0f", value);
     return text;
   }
+  const auto point = static_cast<std::size_t>(d.exponent + 1);
+  std::string text;
   if (d.exponent >= 0)
-    return digits.substr(0, d.exponent + 1) + "." +
-           digits.substr(d.exponent + 1);
-  return "0." + std::string(-d.exponent - 1, '0') + digits;
+    return text.append(digits, 0, point).append(1, '.').append(digits, point);
+  return text.append("0.")
+      .append(static_cast<std::size_t>(-d.exponent - 1), '0')
+      .append(digits);
 }
 
 std::to_chars_result put(char* first, char* last, const std::string& text) {

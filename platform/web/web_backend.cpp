@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "platform/web/menu_keys.h"
-#include "platform/web/web_import.h"
 #include "platform/web/web_keys.h"
 
 // The page's side: Module.wvPage, defined by wireview-page.js. Texts come
@@ -58,6 +57,9 @@ EM_JS(void, page_files_changed, (), { Module.wvPage.filesChanged(); });
 EM_JS(void, page_sync, (int idle), { Module.wvPage.sync(idle !== 0); });
 EM_JS(void, page_imported, (const char* message, int stored), {
   Module.wvPage.imported(UTF8ToString(message), stored !== 0);
+});
+EM_JS(void, page_drawing, (const char* svg, const char* name), {
+  Module.wvPage.drawing(UTF8ToString(svg), UTF8ToString(name));
 });
 EM_JS(void, page_ended, (int status, int failed), {
   Module.wvPage.ended(status, failed !== 0);
@@ -154,7 +156,8 @@ void WebBackend::take_page_events() {
 }
 
 // K code key flags: a key press. B number shift: a button of the key bar.
-// I path name: a file the user imported, its bytes at path.
+// I path name: a file the user imported, its bytes at path. D: the page
+// asks for the printable drawing.
 void WebBackend::take_record(const std::vector<std::string>& fields) {
   if (fields.empty()) return;
   const std::string& kind = fields[0];
@@ -184,11 +187,15 @@ void WebBackend::take_record(const std::vector<std::string>& fields) {
         number == static_cast<int>(KeyNumber::STOP))
       push_key(KeyEvent{number, 0, fields[2] == "1"});
   } else if (kind == "I" && fields.size() == 3) {
-    const ImportResult result =
-        import_file(fields[1], fields[2], WEB_DIRECTORY);
+    ImportResult result;
+    if (importer_) result = importer_(fields[1], fields[2], WEB_DIRECTORY);
     std::remove(fields[1].c_str());
     if (result.stored) page_files_changed();
     page_imported(result.message.c_str(), result.stored ? 1 : 0);
+  } else if (kind == "D" && fields.size() == 1) {
+    std::string name, svg;
+    if (drawing_maker_) svg = drawing_maker_(name);
+    page_drawing(svg.c_str(), name.c_str());
   }
 }
 

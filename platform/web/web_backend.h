@@ -23,6 +23,22 @@ namespace wv {
 // The current directory of the program in the page.
 inline constexpr const char* WEB_DIRECTORY = "/wireview";
 
+// What became of a file the user brought into the page.
+struct ImportResult {
+  bool stored = false;
+  std::string message;  // one Japanese sentence for the page
+};
+// Stores the uploaded bytes at upload_path (a file outside the directory)
+// into directory under the name file_name gives; the program's entry
+// supplies it (it converts drawings with the converter's code).
+using Importer = std::function<ImportResult(const std::string& upload_path,
+                                            const std::string& file_name,
+                                            const std::string& directory)>;
+
+// The printable drawing of the model in memory as an SVG document, and the
+// name to offer it under; the program's entry supplies it.
+using DrawingMaker = std::function<std::string(std::string& file_name)>;
+
 class WebBackend : public Backend {
  public:
   WebBackend();
@@ -36,6 +52,12 @@ class WebBackend : public Backend {
   // The program's frame counter, for the page's hooks.
   void set_frame_counter(std::function<long()> frames) {
     frames_ = std::move(frames);
+  }
+  // How the page's imports are stored; without one an import is refused.
+  void set_importer(Importer importer) { importer_ = std::move(importer); }
+  // How the page's button "印刷用の図面" gets its drawing.
+  void set_drawing_maker(DrawingMaker maker) {
+    drawing_maker_ = std::move(maker);
   }
   // The run is over: tell the page; then keep serving it (storage and
   // imports) for as long as it is open.
@@ -67,6 +89,8 @@ class WebBackend : public Backend {
   long frames() const { return frames_ ? frames_() : 0; }
 
   std::function<long()> frames_;
+  Importer importer_;
+  DrawingMaker drawing_maker_;
   double start_ms_ = 0;
   std::deque<KeyEvent> keys_;
   bool kana_mode_ = false;

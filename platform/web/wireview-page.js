@@ -29,6 +29,7 @@
   const image = context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
   const statusText = document.getElementById('status');
   const storageMessage = document.getElementById('storage-message');
+  const classModelsMessage = document.getElementById('class-models');
   const importInput = document.getElementById('import-file');
   const downloadName = document.getElementById('download-name');
   const downloadButton = document.getElementById('download');
@@ -290,6 +291,61 @@
     });
   }
 
+  // --- the class's models ---------------------------------------------------
+  // The model files a teacher put in the site's models/ folder, listed one
+  // name a line in models/index.txt (so a static server suffices), are
+  // copied into the directory at start. A name the directory holds already
+  // (in any case, as the program's disk compares names) is left alone: the
+  // student's own file is never replaced.
+  const CLASS_MODELS = 'models/';
+  const CLASS_MODELS_TEXT = '課題のモデルを取り込みました：';
+
+  function plainFileName(name) {
+    return name !== '' && name !== '.' && name !== '..' &&
+        !/[\/\\\x00-\x1f\x7f]/.test(name);
+  }
+
+  function asciiUpper(name) {
+    return name.replace(/[a-z]/g, (c) => c.toUpperCase());
+  }
+
+  function directoryHas(name) {
+    const wanted = asciiUpper(name);
+    return fs.readdir(directory).some((entry) => asciiUpper(entry) === wanted);
+  }
+
+  async function fetchBytes(url) {
+    const response = await fetch(url, { cache: 'no-store' });
+    if (!response.ok) throw new Error(url + ': ' + response.status);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  async function bringInClassModels() {
+    let list;
+    try {
+      list = new TextDecoder().decode(await fetchBytes(CLASS_MODELS + 'index.txt'));
+    } catch (e) {
+      return;  // no class models on this site
+    }
+    const brought = [];
+    for (const line of list.split(/\r?\n/)) {
+      const name = line.trim();
+      if (!plainFileName(name) || directoryHas(name)) continue;
+      try {
+        const bytes = await fetchBytes(CLASS_MODELS + encodeURIComponent(name));
+        if (directoryHas(name)) continue;
+        fs.writeFile(directory + '/' + name, bytes);
+        brought.push(name);
+      } catch (e) {
+        console.warn('wireview: class model not brought in:', e);
+      }
+    }
+    if (brought.length === 0) return;
+    classModelsMessage.textContent = CLASS_MODELS_TEXT + brought.join('、');
+    classModelsMessage.hidden = false;
+    filesChanged();
+  }
+
   async function openStorage(path) {
     directory = path;
     try {
@@ -313,6 +369,7 @@
       }
     }
     if (!storageOk) storageMessage.hidden = false;
+    await bringInClassModels();
     fs.chdir(directory);
     refreshDownloads();
     return storageOk;
@@ -457,6 +514,59 @@
     canvas.focus();
   });
 
+  // --- the printable drawing ------------------------------------------------
+  // The button asks the program for the SVG of the model in memory; it
+  // comes back through drawing(), then it can be saved or printed (the
+  // print dialog also saves it as PDF).
+  const drawingButton = document.getElementById('drawing');
+  const drawingLinks = document.getElementById('drawing-links');
+  const drawingSave = document.getElementById('drawing-save');
+  const drawingPrint = document.getElementById('drawing-print');
+  let drawingUrl = null;
+  let drawingSvg = '';
+
+  drawingButton.addEventListener('click', () => {
+    post(['D']);
+    canvas.focus();
+  });
+
+  function drawing(svg, name) {
+    if (!svg) {
+      setStatus('図面を作れませんでした。');
+      return;
+    }
+    drawingSvg = svg;
+    if (drawingUrl) URL.revokeObjectURL(drawingUrl);
+    drawingUrl = URL.createObjectURL(
+        new Blob([svg], { type: 'image/svg+xml' }));
+    drawingSave.href = drawingUrl;
+    drawingSave.download = name;
+    drawingLinks.hidden = false;
+    setStatus('図面「' + name + '」を作りました。');
+  }
+
+  drawingPrint.addEventListener('click', () => {
+    if (!drawingSvg) return;
+    // A frame of its own holding only the sheet, printed A4 landscape at
+    // 100 %.
+    const frame = document.createElement('iframe');
+    frame.style.position = 'fixed';
+    frame.style.width = '0';
+    frame.style.height = '0';
+    frame.style.border = '0';
+    frame.srcdoc = '<!DOCTYPE html><html><head><meta charset="utf-8">' +
+        '<style>@page { size: A4 landscape; margin: 0 } ' +
+        'html, body { margin: 0 } svg { display: block }</style></head>' +
+        '<body>' + drawingSvg.replace(/^<\?xml[^>]*>\s*/, '') +
+        '</body></html>';
+    frame.addEventListener('load', () => {
+      frame.contentWindow.focus();
+      frame.contentWindow.print();
+      setTimeout(() => frame.remove(), 60000);
+    });
+    document.body.appendChild(frame);
+  });
+
   // --- what the program calls -----------------------------------------------
   const page = {
     attach(FS, IDBFS) {
@@ -516,6 +626,7 @@
     filesChanged,
     sync,
     imported,
+    drawing,
     ended(status, failed) {
       ended = true;
       menuKeys(0);
@@ -536,6 +647,19 @@
       setStatus('エラーで止まりました。ページを再読み込みすると、もう一度始まります。');
     },
   };
+
+  // --- offline use ------------------------------------------------------------
+  // The service worker (sw.js) keeps the page, its script and the program
+  // so that the page also opens without the server. Browsers allow it on
+  // https and localhost pages only; elsewhere the page simply needs the
+  // server each time.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((e) => {
+        console.warn(`the page cannot be kept for offline use: ${e}`);
+      });
+    });
+  }
 
   // --- the test hooks -------------------------------------------------------
   window.wireview = {

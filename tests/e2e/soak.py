@@ -868,11 +868,21 @@ def starting_files():
             'ﾄｵｲ': model_bytes(far), BLANK_MODEL: b''}
 
 
+def absolute_program(binary):
+    """The program's path made absolute against the current directory; a
+    bare name is looked up on PATH as the shell would."""
+    if os.sep not in binary:
+        return shutil.which(binary) or binary
+    return os.path.abspath(binary)
+
+
 def soak(seed, keys, keys_per_run=300, binary=None, timeout=600,
          workdir=None):
     """Drive at least `keys` random keys (seed fixed) in runs of about
     keys_per_run keys in one scratch directory. Returns the Figures."""
-    binary = binary or WIREVIEW
+    # Each run starts in its scratch directory: a path relative to the
+    # caller's directory must not be read from there.
+    binary = absolute_program(binary or WIREVIEW)
     rng = random.Random(seed)
     own = workdir is None
     workdir = Path(workdir or tempfile.mkdtemp(prefix='wv-soak-disk-'))

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "core/state.h"
 #include "editor/cursor_points.h"
 #include "editor/segment_list.h"
 #include "platform/sjis.h"
-#include "shell/state.h"
 #include "tests/platform/fake_backend.h"
 
 namespace wv::test {

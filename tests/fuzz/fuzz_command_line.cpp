@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "shell/host_options.h"
-#include "shell/state.h"
 #include "shell/switches.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "view/projection.h"

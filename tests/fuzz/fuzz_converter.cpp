@@ -15,9 +15,9 @@
 #include <string>
 
 #include "dxf2wire/converter.h"
+#include "model/model_file.h"
 #include "platform/disk.h"
 #include "platform/types.h"
-#include "storage/model_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace wv::fuzz {

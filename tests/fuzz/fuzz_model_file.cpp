@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <exception>
 
+#include "model/model_file.h"
 #include "platform/disk.h"
 #include "platform/types.h"
-#include "storage/model_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace wv::fuzz {

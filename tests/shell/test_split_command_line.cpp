@@ -34,7 +34,8 @@ TEST(SplitCommandLine, ATrailingBlankGivesAnEmptyLastWord) {
 
 TEST(SplitCommandLine, TheTwentySecondWordIsDropped) {
   std::string line;
-  for (int i = 1; i <= 23; ++i) line += "w" + std::to_string(i) + " ";
+  for (int i = 1; i <= 23; ++i)
+    line.append("w").append(std::to_string(i)) += ' ';
   Words words;
   split_command_line(line, words, MAX_WORD);
   EXPECT_EQ(words[0], "W1");

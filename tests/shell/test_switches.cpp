@@ -187,5 +187,30 @@ TEST(Switches, WordsAfterTheTwentyFirstHaveNoEffect) {
   EXPECT_EQ(started(twenty + "/X /T")->app.st.enable_third_angle, 1);
 }
 
+// /Q: where the task's name comes from and which word holds it.
+TEST(TaskSwitch, TheNameIsTheNextWordOrWrittenOn) {
+  struct Case {
+    const char* line;
+    const char* name;
+    int word;
+  } const cases[] = {
+      {"/Q KADAI1", "KADAI1", 1},
+      {"/U10 -q kadai1 CUBE", "KADAI1", 2},
+      {"/QKADAI2", "KADAI2", 0},
+      {"/Q KADAI1 /Q OTHER", "KADAI1", 1},  // the first /Q counts
+      {"/Q", "", -1},                       // nothing after it
+      {"/Q /U10 CUBE", "", -1},             // a switch is no name
+      {"CUBE", "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    State st;
+    split_command_line(c.line, st.cmd_words, MAX_WORD);
+    const TaskSwitch task = task_switch(st);
+    EXPECT_EQ(task.name, c.name);
+    EXPECT_EQ(task.name_word, c.word);
+  }
+}
+
 }  // namespace
 }  // namespace wv

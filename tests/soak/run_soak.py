@@ -45,8 +45,12 @@ def main():
                         help='seeds driven at once (default 4)')
     args = parser.parse_args()
 
+    # The seeds run in scratch directories: the program is named from here.
+    binary = soak.absolute_program(args.wireview)
+    if not os.access(binary, os.X_OK):
+        parser.error(f'no program to run at {args.wireview}')
     per_seed = -(-args.keys // args.seeds)
-    jobs = [(args.seed + i, per_seed, args.keys_per_run, args.wireview)
+    jobs = [(args.seed + i, per_seed, args.keys_per_run, binary)
             for i in range(args.seeds)]
     total = soak.Figures()
     started = time.monotonic()

@@ -112,13 +112,13 @@ std::string reference_form(float value) {
   std::string form = value < 0 ? "-" : " ";
   if (exponent >= 7 || exponent <= -3) {
     form += digits.substr(0, 1);
-    if (digits.size() > 1) form += "." + digits.substr(1);
+    if (digits.size() > 1) form.append(".").append(digits, 1);
     char tail[16];
     std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+',
                   std::abs(exponent));
     form += tail;
   } else if (exponent < 0) {
-    form += "." + std::string(-exponent - 1, '0') + digits;
+    form.append(".").append(-exponent - 1, '0').append(digits);
   } else {
     const std::size_t whole = exponent + 1;
     form += digits.size() <= whole

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "shell/state.h"
+#include "core/state.h"
 #include "tests/platform/fake_backend.h"
 
 namespace wv::test {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/model_measures.h"
 #include "shell/startup.h"
 #include "tests/view/rig.h"
 #include "view/projection.h"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/model_measures.h"
 #include "shell/startup.h"
 #include "tests/platform/fake_backend.h"
 #include "tests/view/rig.h"
@@ -197,6 +198,33 @@ TEST(ThirdAngleKey, WholeDisplayPutsEverythingBackAfterEsc) {
     SCOPED_TRACE(c.shift ? "SHIFT+f7" : "f7");
     run_whole_display(c.shift, c.frames);
   }
+}
+
+TEST(ThirdAngleOf, AnotherModelStandsInAndGoesBackEvenOnAnError) {
+  // Given an empty model of the student's and a task below the origin,
+  auto rig = std::make_unique<Rig>();
+  State& st = rig->app.st;
+  st.model = WireModel{};
+  WireModel task;
+  task.model_x[1] = -10;
+  task.model_y[2] = -20;
+  task.segment_count = 1;
+
+  // when the task's drawing is asked for, the display ends with a
+  // division by zero,
+  try {
+    third_angle_of(rig->app, task, "TASK");
+    FAIL() << "no run-time error";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.code, ERR_DIVISION_BY_ZERO);
+  }
+  // then the model is the student's again and the task is the task.
+  EXPECT_EQ(st.model.segment_count, 0);
+  EXPECT_EQ(st.model.model_x[1], 0);
+  EXPECT_EQ(task.segment_count, 1);
+  EXPECT_EQ(task.model_x[1], -10);
+  EXPECT_EQ(st.model_extent, 0);
+  EXPECT_EQ(st.model_name, "");
 }
 
 }  // namespace

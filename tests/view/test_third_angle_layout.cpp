@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/model_measures.h"
 #include "shell/startup.h"
 #include "tests/view/rig.h"
 #include "view/third_angle.h"

@@ -6,7 +6,9 @@
 // Environment: WV_WEB_SITE (the built page folder), WIREVIEW and DXF2WIRE
 // (the desktop programs), CHROMIUM (optional browser path).
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -289,4 +291,87 @@ test('a downloaded model file is what the desktop program writes', { timeout: TI
     assert.deepEqual(reference.files(), ['ｱ']);
     assert.deepEqual(await download(run, 'ｱ'), reference.file('ｱ'));
   });
+});
+
+test('the button 印刷用の図面 gives the drawing the desktop program exports', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    await run.page.click('#drawing');
+    await run.page.waitForSelector('#drawing-links:not([hidden])', { timeout: 10000 });
+    const [file] = await Promise.all([
+      run.page.waitForEvent('download', { timeout: 10000 }),
+      run.page.click('#drawing-save'),
+    ]);
+    assert.equal(file.suggestedFilename(), 'wireview.svg');
+    const svg = fs.readFileSync(await file.path(), 'utf8');
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wv-drawing-'));
+    try {
+      const desktop = spawnSync(process.env.WIREVIEW, ['--export=x.svg'], { cwd: dir });
+      assert.equal(desktop.status, 0, String(desktop.stderr));
+      assert.equal(svg, fs.readFileSync(path.join(dir, 'x.svg'), 'utf8'));
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+    assert.match(svg, /<line /);
+  });
+});
+
+// A class site: the built page with the teacher's model files in models/,
+// listed in models/index.txt.
+function classSite(models) {
+  const root = fs.mkdtempSync(path.join(SITE, '..', 'class-site-'));
+  for (const entry of fs.readdirSync(SITE)) {
+    if (entry === 'models') continue;
+    fs.symlinkSync(path.join(SITE, entry), path.join(root, entry));
+  }
+  setClassModels(root, models);
+  return root;
+}
+
+function setClassModels(root, models) {
+  const folder = path.join(root, 'models');
+  fs.mkdirSync(folder, { recursive: true });
+  for (const [name, bytes] of Object.entries(models)) {
+    fs.writeFileSync(path.join(folder, name), bytes);
+  }
+  fs.writeFileSync(path.join(folder, 'index.txt'),
+    Object.keys(models).join('\n') + '\n');
+}
+
+test('a class from the site: ?args=/Q with a task from models/', { timeout: TIMEOUT }, async () => {
+  const samples = path.join(HERE, '..', '..', 'samples');
+  const task = fs.readFileSync(path.join(samples, 'ｶﾀﾞｲ1'));
+  const second = fs.readFileSync(path.join(samples, 'ｶﾀﾞｲ2'));
+  const own = fs.readFileSync(path.join(DATA, 'PYRAMID'));
+  const root = classSite({ 'ｶﾀﾞｲ1': task, 'ｶﾀﾞｲ2': second });
+  const site = await serve(root);
+  const profile = await openProfile();
+  try {
+    const run = await WebRun.open(profile.context, site.url, { args: '/Q ｶﾀﾞｲ1' });
+    assert.deepEqual(await run.files(), ['ｶﾀﾞｲ1', 'ｶﾀﾞｲ2']);
+    assert.equal(await run.page.isVisible('#class-models'), true);
+    assert.equal(await run.page.textContent('#class-models'),
+      '課題のモデルを取り込みました：ｶﾀﾞｲ1、ｶﾀﾞｲ2');
+    await run.checkpoint('start');
+    await run.press('k');
+    await run.checkpoint('check');
+    const reference = await assertSameAsHeadless(run, 'class',
+      { args: ['/Q', 'ｶﾀﾞｲ1'], files: { 'ｶﾀﾞｲ1': task, 'ｶﾀﾞｲ2': second } });
+    assert.equal(reference.state('start').task_name, 'ｶﾀﾞｲ1');
+    assert.equal(reference.state('check').check_missing, 12);
+
+    // The student has a file of a name the teacher adds later: it stays.
+    await importFile(run, 'ｶﾀﾞｲ3', own);
+    await waitForFile(run, 'ｶﾀﾞｲ3');
+    await run.synced();
+    setClassModels(root, { 'ｶﾀﾞｲ1': task, 'ｶﾀﾞｲ3': second });
+    await run.load('/Q ｶﾀﾞｲ1');
+    assert.deepEqual(await run.files(), ['ｶﾀﾞｲ1', 'ｶﾀﾞｲ2', 'ｶﾀﾞｲ3']);
+    assert.deepEqual(await download(run, 'ｶﾀﾞｲ3'), own);
+    assert.equal(await run.page.isVisible('#class-models'), false);
+    assert.deepEqual(run.errors, [], 'errors thrown in the page');
+  } finally {
+    await profile.close();
+    await site.close();
+    fs.rmSync(root, { recursive: true, force: true });
+  }
 });

@@ -1,0 +1,110 @@
+#include "core/legend.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/key_guard.h"
+#include "core/print_at.h"
+
+namespace wv {
+namespace {
+
+constexpr int LEFT_COLUMN = 1;
+constexpr int RIGHT_COLUMN = 69;
+constexpr int READOUT_COLUMN = 15;
+
+struct LegendRow {
+  int row;
+  int colour;
+  const char* text;
+};
+
+// The cursor keys: rows 17 to 23 of the left block (row 24 is the arc key).
+constexpr LegendRow KEY_ROWS[] = {
+    {17, 14, "(Ｘ軸＋) X        "}, {18, 14, "(Ｘ軸－) SHIFT+ X "},
+    {19, 14, "(Ｙ軸＋) Y        "}, {20, 14, "(Ｙ軸－) SHIFT+ Y "},
+    {21, 14, "(Ｚ軸＋) Z        "}, {22, 14, "(Ｚ軸－) SHIFT+ Z "},
+    {23, 11, "( 原点 ) O        "},
+};
+
+void clear_legend(TextScreen& screen) {
+  for (int row = 17; row <= 24; ++row)
+    print_at(screen, row, LEFT_COLUMN, 0, std::string(19, ' '));
+  for (int row = 20; row <= 23; ++row)
+    print_at(screen, row, RIGHT_COLUMN, 0, std::string(12, ' '));
+  print_line_at(screen, 18, RIGHT_COLUMN, 0, std::string(9, ' '));
+}
+
+void draw_legend(TextScreen& screen, const State& st, int mode) {
+  for (const LegendRow& r : KEY_ROWS)
+    print_at(screen, r.row, LEFT_COLUMN, r.colour, r.text);
+  if (st.arcs_enabled == 1)
+    print_at(screen, 24, LEFT_COLUMN, 11, "( 円弧 ) R        ");
+  else
+    print_at(screen, 24, LEFT_COLUMN, 0, std::string(18, ' '));
+
+  // In arc mode the BS row and (in mode 2) the erase row are left as they
+  // are: the start-point legend that came before has drawn row 20 and
+  // blanked row 23.
+  if (st.arc_mode == 0)
+    print_line_at(screen, 20, RIGHT_COLUMN, 11, "(ＢＳ)ｶｯﾄﾗｽﾄ");
+  if (mode == 1) {
+    print_at(screen, 21, RIGHT_COLUMN, 12, " (リターン) ");
+    print_at(screen, 22, RIGHT_COLUMN, 12, " 始点を指定 ");
+    print_at(screen, 23, RIGHT_COLUMN, 0, std::string(12, ' '));
+  } else {
+    print_at(screen, 21, RIGHT_COLUMN, 13, " (リターン) ");
+    print_at(screen, 22, RIGHT_COLUMN, 13, " 終点を指定 ");
+    if (st.arc_mode == 0)
+      print_at(screen, 23, RIGHT_COLUMN, 10, "+SHIFTで消去");
+  }
+  if (st.arc_mode == 1)
+    print_at(screen, 18, RIGHT_COLUMN, 14, "円を 描く");
+  else
+    print_line_at(screen, 18, RIGHT_COLUMN, 0, std::string(9, ' '));
+}
+
+// "X=", the whole part (floor) in the console number form, then the unit
+// with blanks that clear what a longer number left behind.
+void print_measure(TextScreen& screen, int row, int colour,
+                   const std::string& label, float value,
+                   const std::string& unit) {
+  print_at(screen, row, READOUT_COLUMN, colour, label);
+  // Adding 0 turns a floor of -0 into 0, so it never prints as "-0".
+  screen.text_print_number(std::floor(value) + 0.0f);
+  screen.text_print(unit);
+}
+
+}  // namespace
+
+void show_drawing_legend(App& app, int mode) {
+  flush_keyboard(app);
+  if (mode == 0)
+    clear_legend(app.sys.screen);
+  else if (mode == 1 || mode == 2)
+    draw_legend(app.sys.screen, app.st, mode);
+  flush_keyboard(app);
+}
+
+void show_cursor_readout(App& app, int mode) {
+  const State& st = app.st;
+  TextScreen& screen = app.sys.screen;
+  if (mode == 1) {
+    const int m = st.cursor_phase == 1 ? 5 : 4;
+    print_measure(screen, 3, 3, "X=", st.marker_x[m], "mm     ");
+    print_measure(screen, 4, 4, "Y=", st.marker_y[m], "mm     ");
+    print_measure(screen, 5, 5, "Z=", st.marker_z[m], "mm     ");
+    if (st.arc_mode == 1)
+      print_measure(screen, 7, 1, "R =", st.first_leg, "mm   ");
+    else
+      print_at(screen, 7, READOUT_COLUMN, 7, std::string(13, ' '));
+    return;
+  }
+  const std::string blanks(13, ' ');
+  for (int row : {3, 4, 5, 9, 10})
+    print_at(screen, row, READOUT_COLUMN, 7, blanks);
+  print_at(screen, 7, READOUT_COLUMN, 1, blanks);
+  print_at(screen, 25, 1, 15, std::string(80, ' '));
+}
+
+}  // namespace wv

@@ -1,0 +1,153 @@
+#include "core/screen_layout.h"
+
+#include <string>
+
+#include "core/exercise_texts.h"
+#include "core/key_guard.h"
+#include "core/legend.h"
+#include "core/print_at.h"
+#include "platform/number_form.h"
+#include "platform/sjis.h"
+
+namespace wv {
+namespace {
+
+constexpr int LABEL_ROW = 23;
+constexpr int LABEL_COLUMN = 59;
+constexpr int MODEL_NAME_COLUMN = 71;
+constexpr int STATUS_COLUMN = 52;
+constexpr int CHECK_LABEL_ROW = 15;
+
+const std::string FULL_ROW(TEXT_COLUMNS, ' ');
+const char* const BLANK_LABEL = "        ";
+const char* const IDLE_HINT = "      SPACE  回転      ";
+
+struct MenuLabel {
+  float State::*enabled;
+  int row, column, colour;
+  const char* text;
+};
+
+const MenuLabel MENU[] = {
+    {&State::enable_zoom_in, 3, 1, 11, "f･1 拡大  "},
+    {&State::enable_zoom_out, 5, 1, 11, "f･2 縮小  "},
+    {&State::enable_front, 8, 1, 13, "f･3 正面  "},
+    {&State::enable_plan, 10, 1, 13, "f･4 平面  "},
+    {&State::enable_right, 12, 1, 13, "f･5 右側面"},
+    {&State::enable_iso, 3, 71, 13, "f･6 等角図"},
+    {&State::enable_third_angle, 5, 71, 13, "f･7 三角法"},
+    {&State::enable_drawing, 8, 71, 14, "f･8 作図  "},
+    {&State::enable_load, 11, 71, 15, "f･9 呼出  "},
+    {&State::enable_save, 13, 71, 15, "f10 保存  "},
+};
+
+// The first cells of a UTF-8 text, never splitting a two-cell character.
+std::string first_cells(const std::string& utf8, int cells) {
+  const std::string sjis = utf8_to_sjis(utf8);
+  std::size_t end = 0;
+  while (end < sjis.size()) {
+    const std::size_t width =
+        is_sjis_lead(static_cast<std::uint8_t>(sjis[end])) ? 2 : 1;
+    if (end + width > static_cast<std::size_t>(cells)) break;
+    end += width;
+  }
+  return sjis_to_utf8(sjis.substr(0, end));
+}
+
+void install_trap_handlers(App& app) {
+  Platform& sys = app.sys;
+  for (int key = 0; key < TRAP_COUNT; ++key)
+    if (TrapHandler handler = app.traps.handler[key])
+      sys.set_key_handler(key, [&app, handler] { handler(app); });
+}
+
+}  // namespace
+
+const char* view_label(float yaw, float pitch) {
+  if (yaw == 45 && pitch == 35) return " 等角図 ";
+  if (yaw == 0 && pitch == 0) return " 正面図 ";
+  if (yaw == 0 && pitch == 90) return " 平面図 ";
+  if (yaw == 90 && pitch == 0) return "右側面図";
+  return nullptr;
+}
+
+bool keeps_label_place(float yaw, float pitch) {
+  const bool yaw_ok = yaw == 0 || yaw == 45 || yaw == 90;
+  const bool pitch_ok = pitch == 0 || pitch == 35 || pitch == 90;
+  return yaw_ok && pitch_ok;
+}
+
+std::string status_sizes(float work_size, float grid_unit) {
+  return "size=" + format_number(work_size) +
+         "mm  unit=" + format_number(grid_unit) + "mm";
+}
+
+void setup_screen(App& app) {
+  State& st = app.st;
+  TextScreen& screen = app.sys.screen;
+  install_trap_handlers(app);
+  enable_keys(app, 1, 14);
+  app.sys.key_trap_on(30);
+  screen.text_window(1, 25);
+
+  print_at(screen, 1, 1, 11, FULL_ROW);
+  print_at(screen, 1, 13, 11, st.title_text);
+  print_at(screen, 1, MODEL_NAME_COLUMN, 11, "         ");
+  // A name longer than the ten cells behind column 70 is cut there, so it
+  // never runs on into the menu.
+  // In exercise mode the task's name stands there instead.
+  const std::string name =
+      st.task_name.empty() ? st.model_name : TASK_HEADER_PREFIX + st.task_name;
+  print_at(screen, 1, MODEL_NAME_COLUMN, 14,
+           first_cells(name, TEXT_COLUMNS - MODEL_NAME_COLUMN + 1));
+
+  print_at(screen, 25, 1, 15, FULL_ROW);
+  // From now on clearing the text window leaves the header alone.
+  screen.text_window(2, 25);
+  draw_menu(app);
+  if (st.drawing_mode == 1) {
+    show_drawing_legend(app, 1);
+    show_cursor_readout(app, 1);
+  }
+}
+
+void draw_menu(App& app) {
+  State& st = app.st;
+  TextScreen& screen = app.sys.screen;
+  flush_keyboard(app);
+  disable_keys(app, 1, 14);
+  // A key taken away has no label; its cells keep what they held.
+  for (const MenuLabel& label : MENU)
+    if (st.*label.enabled == 1)
+      print_at(screen, label.row, label.column, label.colour, label.text);
+  // The check key of exercise mode, under the function keys of the right.
+  if (!st.task_name.empty())
+    print_at(screen, CHECK_LABEL_ROW, 71, 12, CHECK_KEY_LABEL);
+  print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
+  print_at(screen, 25, 1, 15, FULL_ROW);
+  print_at(screen, 25, 30, 15, IDLE_HINT);
+  if (st.drawing_mode == 1) {
+    // Cut at the end of the row: a long number (/U2.3456) would otherwise
+    // wrap onto the next row and scroll the whole screen.
+    print_at(screen, 25, STATUS_COLUMN, 15,
+             first_cells(status_sizes(st.work_size, st.grid_unit),
+                         TEXT_COLUMNS - STATUS_COLUMN + 1));
+  }
+  flush_keyboard(app);
+  enable_keys(app, 1, 14);
+}
+
+void view_label_rule(App& app) {
+  State& st = app.st;
+  TextScreen& screen = app.sys.screen;
+  if (st.yaw != st.labelled_yaw || st.pitch != st.labelled_pitch) {
+    if (const char* label = view_label(st.yaw, st.pitch))
+      print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, label);
+  }
+  st.labelled_yaw = st.yaw;
+  st.labelled_pitch = st.pitch;
+  if (!keeps_label_place(st.yaw, st.pitch))
+    print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
+}
+
+}  // namespace wv

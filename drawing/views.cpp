@@ -1,0 +1,157 @@
+#include "drawing/views.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wv {
+namespace {
+
+constexpr double DEG = 3.14159265358979323846 / 180;
+// Shorter than this (mm) is a point seen end-on.
+constexpr double MIN_LENGTH = 1e-6;
+// Directions closer than this (radians) and offsets closer than this (mm)
+// are one line; the model's points are floats, so copies of one edge at
+// another depth agree to far better than this.
+constexpr double ANGLE_TOLERANCE = 1e-6;
+constexpr double OFFSET_TOLERANCE = 1e-4;
+
+// A line in the form the grouping needs: its direction angle in [0, pi),
+// its signed distance from the origin, and its ends ordered along it.
+struct LineKey {
+  double angle = 0, offset = 0;
+  double t1 = 0, t2 = 0;
+  Vec2 p1, p2;  // the ends at t1 and t2
+};
+
+LineKey key_of(const Line2& line) {
+  double dx = line.b.x - line.a.x, dy = line.b.y - line.a.y;
+  const double length = std::hypot(dx, dy);
+  dx /= length;
+  dy /= length;
+  double angle = std::atan2(dy, dx);
+  if (angle < 0) angle += 3.14159265358979323846;
+  if (angle >= 3.14159265358979323846 - ANGLE_TOLERANCE / 2) angle = 0;
+  // Direction of the canonical angle, so that every line of a group
+  // measures its ends along the same axis.
+  const double cx = std::cos(angle), cy = std::sin(angle);
+  LineKey k;
+  k.angle = angle;
+  k.offset = cx * line.a.y - cy * line.a.x;
+  const double ta = cx * line.a.x + cy * line.a.y;
+  const double tb = cx * line.b.x + cy * line.b.y;
+  if (ta <= tb) {
+    k.t1 = ta, k.t2 = tb, k.p1 = line.a, k.p2 = line.b;
+  } else {
+    k.t1 = tb, k.t2 = ta, k.p1 = line.b, k.p2 = line.a;
+  }
+  return k;
+}
+
+// Merge the overlapping intervals of one line.
+void merge_line(std::vector<LineKey>& group, std::vector<Line2>& out) {
+  std::sort(group.begin(), group.end(), [](const LineKey& a, const LineKey& b) {
+    return a.t1 != b.t1 ? a.t1 < b.t1 : a.t2 < b.t2;
+  });
+  LineKey current = group.front();
+  for (std::size_t i = 1; i < group.size(); ++i) {
+    const LineKey& next = group[i];
+    if (next.t1 < current.t2 - OFFSET_TOLERANCE ||
+        (std::abs(next.t1 - current.t1) <= OFFSET_TOLERANCE &&
+         std::abs(next.t2 - current.t2) <= OFFSET_TOLERANCE)) {
+      if (next.t2 > current.t2) {
+        current.t2 = next.t2;
+        current.p2 = next.p2;
+      }
+      continue;
+    }
+    out.push_back({current.p1, current.p2});
+    current = next;
+  }
+  out.push_back({current.p1, current.p2});
+}
+
+// Split keys sorted by one value into runs whose neighbours lie within the
+// tolerance.
+template <typename Value>
+std::vector<std::vector<LineKey>> runs(std::vector<LineKey> keys, Value value,
+                                       double tolerance) {
+  std::sort(keys.begin(), keys.end(), [&](const LineKey& a, const LineKey& b) {
+    return value(a) < value(b);
+  });
+  std::vector<std::vector<LineKey>> out;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i == 0 || value(keys[i]) - value(keys[i - 1]) > tolerance)
+      out.emplace_back();
+    out.back().push_back(keys[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+Vec2 project(ViewKind view, const Point3d& p) {
+  switch (view) {
+    case ViewKind::front:
+      return {p.x, p.y};
+    case ViewKind::plan:
+      return {p.x, -p.z};
+    case ViewKind::right:
+      return {-p.z, p.y};
+    case ViewKind::iso: {
+      const double ct = std::cos(ISO_YAW_DEG * DEG);
+      const double st = std::sin(ISO_YAW_DEG * DEG);
+      const double cp = std::cos(ISO_PITCH_DEG * DEG);
+      const double sp = std::sin(ISO_PITCH_DEG * DEG);
+      const double x1 = p.x * ct - p.z * st;
+      const double z1 = p.x * st + p.z * ct;
+      return {x1, p.y * cp - z1 * sp};
+    }
+  }
+  return {};
+}
+
+std::vector<Line2> dedup_lines(const std::vector<Line2>& lines) {
+  std::vector<LineKey> keys;
+  keys.reserve(lines.size());
+  for (const Line2& l : lines)
+    if (std::hypot(l.b.x - l.a.x, l.b.y - l.a.y) >= MIN_LENGTH)
+      keys.push_back(key_of(l));
+  std::vector<Line2> out;
+  for (auto& by_angle : runs(
+           std::move(keys), [](const LineKey& k) { return k.angle; },
+           ANGLE_TOLERANCE))
+    for (auto& by_offset : runs(
+             std::move(by_angle), [](const LineKey& k) { return k.offset; },
+             OFFSET_TOLERANCE))
+      merge_line(by_offset, out);
+  return out;
+}
+
+ProjectedView project_view(ViewKind view, const std::vector<Segment3d>& model) {
+  ProjectedView out;
+  out.kind = view;
+  std::vector<Line2> lines;
+  lines.reserve(model.size());
+  bool first = true;
+  auto extend = [&](const Vec2& p) {
+    if (first) {
+      out.box = {p.x, p.y, p.x, p.y};
+      first = false;
+      return;
+    }
+    out.box.x1 = std::min(out.box.x1, p.x);
+    out.box.y1 = std::min(out.box.y1, p.y);
+    out.box.x2 = std::max(out.box.x2, p.x);
+    out.box.y2 = std::max(out.box.y2, p.y);
+  };
+  for (const Segment3d& s : model) {
+    const Line2 l{project(view, s.a), project(view, s.b)};
+    extend(l.a);
+    extend(l.b);
+    lines.push_back(l);
+  }
+  out.lines = dedup_lines(lines);
+  return out;
+}
+
+}  // namespace wv

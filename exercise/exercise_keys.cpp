@@ -1,0 +1,95 @@
+#include "exercise/exercise_keys.h"
+
+#include "core/exercise_texts.h"
+#include "core/print_at.h"
+#include "core/screen_layout.h"
+#include "view/projection.h"
+#include "view/third_angle.h"
+
+namespace wv {
+namespace {
+
+constexpr int LABEL_ROW = 23, LABEL_COLUMN = 59;
+const std::string FULL_ROW(80, ' ');
+
+// The edges in one colour on the page being drawn, in the view and window
+// of the frame on the screen.
+void draw_edges(App& app, const std::vector<Edge>& edges, int colour) {
+  const State& st = app.st;
+  const ViewRotation rotation(st);
+  Graphics& g = app.sys.gfx;
+  float ax, ay, bx, by, depth;
+  for (const Edge& e : edges) {
+    rotation.apply(e.a.x, e.a.y, e.a.z, ax, ay, depth);
+    rotation.apply(e.b.x, e.b.y, e.b.z, bx, by, depth);
+    g.draw_line(ax, ay, bx, by, colour);
+  }
+}
+
+// The result over the picture that is on the screen: drawn on the shown
+// page itself, so the next frame takes it away.
+void draw_result(App& app, const EdgeComparison& r) {
+  const State& st = app.st;
+  Graphics& g = app.sys.gfx;
+  const int hidden = g.drawing_page(), shown = g.shown_page();
+  g.set_pages(shown, shown);
+  const float s = st.zoom, cx = st.view_x[0], cy = st.view_y[0];
+  g.set_window(cx - 320 / s, cy - 200 / s, cx + 320 / s, cy + 200 / s);
+  draw_edges(app, r.matched, WHITE);
+  draw_edges(app, r.extra, MAGENTA);
+  draw_edges(app, r.missing, RED);
+  g.set_pages(hidden, shown);
+}
+
+float count_of(const std::vector<Edge>& edges) {
+  return static_cast<float>(edges.size());
+}
+
+}  // namespace
+
+std::string check_counts_text(const EdgeComparison& r) {
+  return CHECK_MATCHED_TEXT + std::to_string(r.matched.size()) +
+         CHECK_MISSING_TEXT + std::to_string(r.missing.size()) +
+         CHECK_EXTRA_TEXT + std::to_string(r.extra.size());
+}
+
+void task_drawing_key(App& app) {
+  third_angle_of(app, app.st.task, app.st.task_name);
+}
+
+void check_key(App& app) {
+  State& st = app.st;
+  // Outside exercise mode K has no meaning. During a spin the next frame
+  // would wipe the result at once, so the key waits for the spin to stop.
+  if (st.task_name.empty() || st.spin_direction != 0) return;
+  disable_keys(app, 1, 14);
+  flush_keyboard(app);
+
+  const EdgeComparison result = compare_models(st.task, st.model);
+  st.check_matched = count_of(result.matched);
+  st.check_missing = count_of(result.missing);
+  st.check_extra = count_of(result.extra);
+
+  draw_result(app, result);
+  TextScreen& screen = app.sys.screen;
+  print_at(screen, 25, 1, 15, FULL_ROW);
+  print_at(screen, 25, 30, 15, check_counts_text(result));
+  if (result.all_match()) {
+    print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, CHECK_SUCCESS_TEXT);
+    app.sys.play_tune(CHECK_SUCCESS_TUNE);
+  }
+
+  // Any key returns to the normal picture; the key itself does nothing
+  // else.
+  while (app.sys.read_key() < 0) {
+  }
+  transform_view(app);
+  draw_frame(app);
+  draw_menu(app);
+  if (const char* label = view_label(st.yaw, st.pitch))
+    print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, label);
+  flush_keyboard(app);
+  enable_keys(app, 1, 14);
+}
+
+}  // namespace wv

@@ -1,0 +1,26 @@
+// The keys of exercise mode: f･7 draws the task, K checks the student's
+// model against it.
+#pragma once
+
+#include <string>
+
+#include "core/state.h"
+#include "exercise/edge_compare.h"
+
+namespace wv {
+
+// f･7 in exercise mode: the task's third-angle drawing (not the student's
+// model), also while the student's model is empty; ESC returns to the
+// student's model and view as they were.
+void task_drawing_key(App& app);
+
+// K (ﾉ) in exercise mode: compare, draw the result over the current view
+// (task edges built in white, missing ones red where they belong, extra
+// ones magenta), the counts on the bottom row, and when everything matches
+// the success text and tune; any key returns to the normal picture.
+void check_key(App& app);
+
+// "一致 12  不足 3  余分 1".
+std::string check_counts_text(const EdgeComparison& result);
+
+}  // namespace wv

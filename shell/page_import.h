@@ -1,0 +1,20 @@
+// Files the user brings into the page: a model file is stored under its
+// own name, a DXF drawing is converted (with the converter's code) into a
+// model file named like the drawing without ".dxf". A file of the same
+// name in another spelling of case is replaced, as the disk treats them
+// as one.
+#pragma once
+
+#include <string>
+
+#include "platform/web/web_backend.h"
+
+namespace wv {
+
+// Store the uploaded bytes at upload_path (a file outside the directory)
+// into directory under the name the user's file_name gives.
+ImportResult import_file(const std::string& upload_path,
+                         const std::string& file_name,
+                         const std::string& directory);
+
+}  // namespace wv
