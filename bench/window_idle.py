@@ -4,7 +4,8 @@ spin: wireview starts under Xvfb, the view is turned off the standard
 angles (one cursor-key step), and the share of one core it takes is
 measured over a stretch of idle time in each screen.
 
-    bench/window_idle.py [--seconds S] PATH/TO/wireview
+    bench/window_idle.py [--seconds S] [--screen WxH] [--option=--scale=fit]
+                         PATH/TO/wireview
 
 Reports, for S seconds each (20 by default): idle at the isometric start
 view, idle after one Left (a view no label belongs to), a spin (SPACE,
@@ -33,13 +34,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('wireview')
     parser.add_argument('--seconds', type=float, default=20)
+    parser.add_argument('--screen', default='1400x900')
+    parser.add_argument('--option', action='append', default=[],
+                        help='a host option for wireview (repeatable)')
     args = parser.parse_args()
     need_tools()
-    x = Xvfb(1400, 900)
+    x = Xvfb(*(int(v) for v in args.screen.split('x')))
     workdir = Path(tempfile.mkdtemp(prefix='wv-bench-idle-'))
     # A model for the load screen to list.
     (workdir / 'cube').write_bytes(b'')
-    proc = subprocess.Popen([str(Path(args.wireview).resolve()), '--mute'],
+    proc = subprocess.Popen([str(Path(args.wireview).resolve()), '--mute',
+                             *args.option],
                             cwd=workdir, env=x.env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     results = []
