@@ -5,13 +5,18 @@
 // moved over the destination only when it is complete.
 #include "dxf2wire/converter.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
 #include "dxf2wire/dxf_reader.h"
+#include "dxf2wire/input_form.h"
 #include "dxf2wire/line_source.h"
 #include "dxf2wire/output_buffer.h"
 #include "dxf2wire/segment_pipeline.h"
@@ -34,6 +39,50 @@ std::string directory_of(const std::string& path) {
 }
 
 std::string system_reason() { return std::strerror(errno); }
+
+// The file the model is written to: a destination that is a symbolic link
+// is written through to its target, as cp does.
+std::string destination_target(const std::string& dest) {
+  namespace fs = std::filesystem;
+  fs::path path = dest;
+  std::error_code ec;
+  // A chain of links is followed to its end (a loop ends the search; the
+  // rename then fails with a readable message).
+  for (int depth = 0; depth < 40 && fs::is_symlink(path, ec); ++depth) {
+    const fs::path next = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return path.string();
+}
+
+// The model never replaces the drawing it is made from (another spelling
+// of its path, a hard link or a symbolic link to it included), and a
+// write-protected destination stays as it is.
+void refuse_unsafe_destination(std::FILE* input, const std::string& target,
+                               const std::string& dest) {
+  struct stat source_st {
+  }, target_st{};
+  if (::stat(target.c_str(), &target_st) != 0) return;
+  if (::fstat(::fileno(input), &source_st) == 0 &&
+      source_st.st_dev == target_st.st_dev &&
+      source_st.st_ino == target_st.st_ino) {
+    throw std::runtime_error("dxf2wire: " + dest +
+                             " is the DXF file itself; give another MOKU "
+                             "file name");
+  }
+  if (::access(target.c_str(), W_OK) != 0) {
+    throw std::runtime_error("Cannot write MOKU file " + dest + ": " +
+                             system_reason());
+  }
+}
+
+[[noreturn]] void throw_read_error(const std::string& source,
+                                   const LineSource& lines) {
+  errno = lines.read_errno();
+  throw std::runtime_error("Cannot read DXF file " + source + ": " +
+                           system_reason());
+}
 
 void print_line(std::FILE* console, const std::string& text) {
   std::fputs(text.c_str(), console);
@@ -78,7 +127,10 @@ void FirstPass::find_entities() {
     if (!is("SECTION")) continue;
     // The group after SECTION names it; its code is not looked at.
     next_group(missing);
-    if (reader_.group_value == "ENTITIES") return;
+    if (reader_.group_value == "ENTITIES") {
+      reader_.enter_entities();
+      return;
+    }
   }
 }
 
@@ -135,7 +187,41 @@ void convert_dxf(const std::string& source, const std::string& dest,
     throw std::runtime_error("Cannot open DXF file " + source + ": " +
                              system_reason());
   }
-  const std::string directory = directory_of(dest);
+  const std::string target = destination_target(dest);
+  refuse_unsafe_destination(input.get(), target, dest);
+  const std::string directory = directory_of(target);
+  WorkFile::remove_stale(directory);
+  // CR-only text and binary DXF are read from an LF text copy.
+  std::unique_ptr<WorkFile> rewritten;
+  const InputForm form = detect_form(input.get());
+  if (form == InputForm::BINARY && !options.any_version) {
+    throw std::runtime_error(source +
+                             ": a binary DXF file (dxf2wire --any-version or "
+                             "--all-entities reads it)");
+  }
+  if (form != InputForm::TEXT) {
+    rewritten = std::make_unique<WorkFile>(directory);
+    errno = 0;
+    const bool copied = form == InputForm::BINARY
+                            ? decode_binary(input.get(), rewritten->file())
+                            : copy_cr_as_lf(input.get(), rewritten->file());
+    if (!copied) {
+      if (errno == 0) {
+        throw std::runtime_error(source +
+                                 ": the binary DXF file ends inside a group");
+      }
+      throw std::runtime_error("Cannot read DXF file " + source + ": " +
+                               system_reason());
+    }
+    if (!rewritten->close()) {
+      throw std::runtime_error("Cannot write the work file: " +
+                               system_reason());
+    }
+    input.reset(std::fopen(rewritten->path().c_str(), "rb"));
+    if (!input) {
+      throw std::runtime_error("Cannot read the work file: " + system_reason());
+    }
+  }
   WorkFile segments(directory);
   print_line(console, "* Now converting...");
   std::fflush(console);
@@ -143,7 +229,32 @@ void convert_dxf(const std::string& source, const std::string& dest,
   // First pass. Its buffers go before the second pass takes its own.
   std::uint64_t line_count = 0;
   float max_coord = 0;
-  {
+  ConversionReport own_report;
+  ConversionReport& report = options.report ? *options.report : own_report;
+  if (options.all_entities) {
+    LineSource lines(input.get());
+    TextGroupSource groups(lines);
+    PassResult result;
+    try {
+      result = all_entities_pass(groups, options.placement, directory,
+                                 segments.file(), report, [&] {
+                                   print_line(console, "* ENTITIES section");
+                                   std::fflush(console);
+                                 });
+    } catch (const DxfError&) {
+      if (lines.failed()) throw_read_error(source, lines);
+      throw;
+    } catch (const std::runtime_error& e) {
+      if (lines.failed()) throw_read_error(source, lines);
+      throw std::runtime_error(source + ": " + e.what());
+    }
+    if (!segments.close()) {
+      throw std::runtime_error("Cannot write the work file: " +
+                               system_reason());
+    }
+    line_count = result.count;
+    max_coord = result.max_coord;
+  } else {
     OutputBuffer segments_out(segments.file());
     LineSource lines(input.get());
     DxfReader reader(lines, options.any_version);
@@ -154,11 +265,7 @@ void convert_dxf(const std::string& source, const std::string& dest,
       std::fflush(console);
       pass.convert_entities();
     } catch (const std::runtime_error&) {
-      if (lines.failed()) {
-        errno = lines.read_errno();
-        throw std::runtime_error("Cannot read DXF file " + source + ": " +
-                                 system_reason());
-      }
+      if (lines.failed()) throw_read_error(source, lines);
       throw;
     }
     if (!segments_out.flush() || !segments.close()) {
@@ -188,16 +295,18 @@ void convert_dxf(const std::string& source, const std::string& dest,
   append_at_zone(label, format_number(max_coord));
   print_line(console, label);
   std::fflush(console);
-  if (!write_segments(segments.file(), line_count, model.file(), console)) {
+  if (!write_segments(segments.file(), line_count, model.file(),
+                      options.quiet ? nullptr : console)) {
     throw std::runtime_error("Cannot write " + model_name + ": " +
                              system_reason());
   }
   write_text(model.file(), std::string(BANNER_TEXT) + "\r\n", model_name);
-  if (!model.close() || !model.publish(dest)) {
+  if (!model.close() || !model.publish(target)) {
     throw std::runtime_error("Cannot write " + model_name + ": " +
                              system_reason());
   }
   std::fflush(console);
+  if (options.all_entities) std::fputs(report.text().c_str(), console);
   print_line(console, "* Finish !!!");
 }
 

@@ -7,12 +7,22 @@
 #include <cstdio>
 #include <string>
 
+#include "dxf2wire/all_entities_pass.h"
+#include "dxf2wire/conversion_report.h"
+
 namespace wv {
 
 inline constexpr const char* BANNER_TEXT = "DXF -> MOKU converter Ver.0.1";
 
 struct ConvertOptions {
   bool any_version = false;  // pass over group codes of later DXF versions
+  // Every straight edge of the drawing's model space, not only its LINE
+  // entities (implies any_version); a report at the end.
+  bool all_entities = false;
+  PlacementOptions placement;  // --arc-segments, --z-up, --fit
+  bool quiet = false;          // no echo line per segment
+  // Receives the report of an all_entities conversion (also printed).
+  ConversionReport* report = nullptr;
 };
 
 // Convert the DXF file source (opened as given) into the model file dest,

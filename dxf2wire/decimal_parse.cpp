@@ -62,28 +62,39 @@ bool quick_float(std::uint64_t m, int power, bool negative, float& value) {
 
 }  // namespace
 
-bool parse_float(std::string_view text, float& value) {
+namespace {
+
+// The parts of a decimal number text: its digits as m (when there are at
+// most 19 of them), the power of ten, the sign, and the trimmed text.
+struct DecimalText {
+  const char* first = nullptr;
+  const char* last = nullptr;
+  std::uint64_t m = 0;
+  int digits = 0;
+  int power = 0;
+  bool negative = false;
+};
+
+bool scan_decimal(std::string_view text, DecimalText& d) {
   const char* p = text.data();
   const char* end = p + text.size();
   while (p != end && is_blank(*p)) ++p;
   while (end != p && is_blank(end[-1])) --end;
-  const char* const first = p;
-  bool negative = false;
-  if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  d.first = p;
+  d.last = end;
+  if (p != end && (*p == '-' || *p == '+')) d.negative = *p++ == '-';
   // All digits go into m; more than 19 could overflow it, and such texts
   // are left to from_chars.
-  std::uint64_t m = 0;
   const char* const whole = p;
-  while (p != end && is_digit(*p)) m = m * 10 + digit_of(*p++);
-  int digits = static_cast<int>(p - whole);
-  int power = 0;
+  while (p != end && is_digit(*p)) d.m = d.m * 10 + digit_of(*p++);
+  d.digits = static_cast<int>(p - whole);
   if (p != end && *p == '.') {
     const char* const fraction = ++p;
-    while (p != end && is_digit(*p)) m = m * 10 + digit_of(*p++);
-    power = -static_cast<int>(p - fraction);
-    digits -= power;
+    while (p != end && is_digit(*p)) d.m = d.m * 10 + digit_of(*p++);
+    d.power = -static_cast<int>(p - fraction);
+    d.digits -= d.power;
   }
-  if (digits == 0) return false;
+  if (d.digits == 0) return false;
   if (p != end && (*p == 'e' || *p == 'E')) {
     ++p;
     bool negative_exponent = false;
@@ -93,11 +104,61 @@ bool parse_float(std::string_view text, float& value) {
     for (; p != end && is_digit(*p); ++p) {
       if (exponent < 10000) exponent = exponent * 10 + digit_of(*p);
     }
-    power += negative_exponent ? -exponent : exponent;
+    d.power += negative_exponent ? -exponent : exponent;
   }
-  if (p != end) return false;
-  if (digits <= 19 && quick_float(m, power, negative, value)) return true;
-  return slow_float(first, end, value);
+  return p == end;
+}
+
+}  // namespace
+
+bool parse_float(std::string_view text, float& value) {
+  DecimalText d;
+  if (!scan_decimal(text, d)) return false;
+  if (d.digits <= 19 && quick_float(d.m, d.power, d.negative, value)) {
+    return true;
+  }
+  return slow_float(d.first, d.last, value);
+}
+
+bool is_tiny_decimal(std::string_view text) {
+  DecimalText d;
+  if (!scan_decimal(text, d)) return false;
+  if (d.digits <= 19 && d.m == 0) return false;  // zero itself
+  double value = 0;
+  if (!parse_double(text, value)) return false;
+  return std::fabs(value) < std::numeric_limits<float>::min();
+}
+
+bool parse_double(std::string_view text, double& value) {
+  DecimalText d;
+  if (!scan_decimal(text, d)) return false;
+  if (d.m == 0 && d.digits <= 19) {
+    value = d.negative ? -0.0 : 0.0;
+    return true;
+  }
+  // m and 10^|power| are exact doubles: one rounding, the correct one.
+  if (d.digits <= 19 && d.m <= (std::uint64_t{1} << 53) && d.power >= -22 &&
+      d.power <= 22) {
+    const double m = static_cast<double>(d.m);
+    const double v =
+        d.power < 0 ? m / POWERS_OF_TEN[-d.power] : m * POWERS_OF_TEN[d.power];
+    value = d.negative ? -v : v;
+    return true;
+  }
+  const char* first = d.first;
+  if (*first == '+') ++first;
+  double result = 0;
+  const auto r = std::from_chars(first, d.last, result);
+  if (r.ptr != d.last) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too small for a double (1e-400): zero. Too large: refused.
+    if (d.power + d.digits >= 0) return false;
+    result = d.negative ? -0.0 : 0.0;
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
+  value = result;
+  return true;
 }
 
 bool parse_int(std::string_view text, int& value) {

@@ -10,56 +10,16 @@
 #include <string>
 
 #include "dxf2wire/decimal_parse.h"
+#include "dxf2wire/message_text.h"
 #include "platform/number_form.h"
 
 namespace wv {
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-    s.remove_prefix(1);
-  }
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
 bool is_text_code(int code) { return code < 10 || code == 999 || code >= 1000; }
 bool is_number_code(int code) { return code >= 38 && code <= 79; }
 bool is_point_code(int code) {
   return (code >= 10 && code <= 19) || (code >= 210 && code <= 219);
-}
-
-// A line of the file as a message shows it: trimmed, in quotes, control
-// characters (C1 controls written in UTF-8 too) as "?", and cut after
-// MAX_QUOTED bytes (not inside a UTF-8 character), so a line of binary
-// garbage or of megabytes still gives one short line on the terminal.
-constexpr std::size_t MAX_QUOTED = 40;
-
-std::string quoted(std::string_view line) {
-  line = trimmed(line);
-  bool cut = false;
-  if (line.size() > MAX_QUOTED) {
-    std::size_t length = MAX_QUOTED;
-    while (length > 0 &&
-           (static_cast<unsigned char>(line[length]) & 0xC0) == 0x80) {
-      --length;
-    }
-    line = line.substr(0, length);
-    cut = true;
-  }
-  std::string text = "\"";
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const unsigned char byte = static_cast<unsigned char>(line[i]);
-    const bool c1_control = byte == 0xC2 && i + 1 < line.size() &&
-                            static_cast<unsigned char>(line[i + 1]) >= 0x80 &&
-                            static_cast<unsigned char>(line[i + 1]) <= 0x9F;
-    if (c1_control) ++i;
-    text += byte < 0x20 || byte == 0x7F || c1_control ? '?' : line[i];
-  }
-  text += cut ? "...\"" : "\"";
-  return text;
 }
 
 }  // namespace
@@ -110,7 +70,8 @@ bool DxfReader::read_coordinate(float& coordinate) {
   float value = 0;
   // The start of a cut line may read as a number, but not as the number
   // the whole line holds.
-  if (source_.last_line_cut() || !parse_float(line, value)) {
+  if (source_.last_line_cut() ||
+      (!parse_float(line, value) && (in_entities_ || !is_tiny_decimal(line)))) {
     throw DxfError("Invalid coordinate " + quoted(line) + " (line " +
                    std::to_string(source_.line_number()) + ")");
   }
@@ -134,8 +95,13 @@ bool DxfReader::read_group() {
     return read_value(unused);
   }
   if (!is_point_code(code)) {
-    if (!any_version_)
-      throw DxfError("Invalid group code" + format_number(code));
+    if (!any_version_) {
+      // Codes from 90 on came with DXF R13 and later versions.
+      constexpr int FIRST_LATER_CODE = 90;
+      const std::string message = "Invalid group code" + format_number(code);
+      if (code >= FIRST_LATER_CODE) throw LaterVersionError(message);
+      throw DxfError(message);
+    }
     return read_value(group_value);
   }
   int next = 0;

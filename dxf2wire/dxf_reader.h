@@ -16,6 +16,10 @@ namespace wv {
 struct DxfError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// A group code of DXF R13 or later refused without any_version.
+struct LaterVersionError : DxfError {
+  using DxfError::DxfError;
+};
 
 class DxfReader {
  public:
@@ -26,6 +30,11 @@ class DxfReader {
   // Read the next group into group_code and group_value or the point.
   // False at the end of the file, also inside a group.
   bool read_group();
+  // From now on the groups are those of the ENTITIES section: a
+  // coordinate too small for a float is refused there and read as 0
+  // everywhere else (unused header variables of real drawings hold such
+  // values).
+  void enter_entities() { in_entities_ = true; }
 
   int group_code = 0;
   std::string_view group_value;  // valid until the next read_group
@@ -45,6 +54,7 @@ class DxfReader {
   // read_group. Kept apart from "none", so a code 0 read ahead is not lost.
   std::optional<int> pending_code_;
   bool pending_end_ = false;
+  bool in_entities_ = false;
 };
 
 }  // namespace wv

@@ -40,7 +40,8 @@ bool write_segments(std::FILE* segments, std::uint64_t count, std::FILE* model,
     format_segments(values.get(), n, records.get(), records_size, echo.get(),
                     echo_size);
     if (std::fwrite(records.get(), 1, records_size, model) != records_size ||
-        std::fwrite(echo.get(), 1, echo_size, console) != echo_size)
+        (console != nullptr &&
+         std::fwrite(echo.get(), 1, echo_size, console) != echo_size))
       return false;
     left -= n;
   }
@@ -114,10 +115,11 @@ bool write_segments(std::FILE* segments, std::uint64_t count, std::FILE* model,
   int error = 0;
   auto write_out = [&](Slot& slot) {
     slot.wait_for(Slot::State::DONE, Slot::State::DONE);
-    if (ok && (std::fwrite(slot.records.get(), 1, slot.records_size, model) !=
-                   slot.records_size ||
-               std::fwrite(slot.echo.get(), 1, slot.echo_size, console) !=
-                   slot.echo_size)) {
+    if (ok &&
+        (std::fwrite(slot.records.get(), 1, slot.records_size, model) !=
+             slot.records_size ||
+         (console != nullptr && std::fwrite(slot.echo.get(), 1, slot.echo_size,
+                                            console) != slot.echo_size))) {
       ok = false;
       error = errno;
     }

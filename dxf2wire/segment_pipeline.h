@@ -10,7 +10,8 @@
 namespace wv {
 
 // Copy count segments from segments (binary, six floats each) as records
-// to model and echo lines to console. False on a read or write error
+// to model and echo lines to console (none when console is null). False
+// on a read or write error
 // (errno tells which); what was written by then is incomplete.
 bool write_segments(std::FILE* segments, std::uint64_t count, std::FILE* model,
                     std::FILE* console);

@@ -1,7 +1,7 @@
 // A work file of the converter: created exclusively under a fresh name in
-// the destination's directory and removed when it goes out of scope (and
-// when the program is interrupted), so no file of the user's is ever
-// replaced or deleted.
+// the destination's directory, locked (flock) while it lives, and removed
+// when it goes out of scope (and when the program is interrupted), so no
+// file of the user's is ever replaced or deleted.
 #pragma once
 
 #include <cstdio>
@@ -18,6 +18,11 @@ class WorkFile {
   WorkFile(const WorkFile&) = delete;
   WorkFile& operator=(const WorkFile&) = delete;
 
+  // Remove the work files of runs that were killed (SIGKILL, out of
+  // memory) from directory: files of the work-file name that no running
+  // conversion holds locked.
+  static void remove_stale(const std::string& directory);
+
   std::FILE* file() const { return file_; }
   const std::string& path() const { return path_; }
   // Close the file; false (with errno) when its data could not be written.
@@ -32,6 +37,7 @@ class WorkFile {
   std::string path_;
   std::FILE* file_ = nullptr;
   int slot_ = -1;  // place in the list of files removed on interruption
+  int lock_ = -1;  // descriptor holding the lock that marks the file used
 };
 
 }  // namespace wv

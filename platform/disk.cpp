@@ -27,7 +27,16 @@ constexpr int END_OF_TEXT = 0x1A;  // MS-DOS text files may end with ^Z
 constexpr char TEMPORARY_PREFIX[] = ".wvsave-";
 constexpr std::size_t TEMPORARY_PREFIX_LENGTH = sizeof TEMPORARY_PREFIX - 1;
 constexpr std::size_t TEMPORARY_RANDOM_LENGTH = 6;
+// The longest text read as one number: far more than any number form
+// needs. An item that runs on beyond it is no number, and whatever follows
+// in the file is garbage: a file of one endless token (a sparse file of
+// gigabytes) is not read to its end.
 constexpr std::size_t MAX_NUMBER_TEXT = 64;
+// A run of separators this long between two items is garbage too.
+constexpr std::size_t MAX_SEPARATOR_RUN = 1 << 20;
+// read_line gives at most this many bytes at a time, as the longest
+// string of the PC-98's BASIC; the rest of the line comes with the next.
+constexpr std::size_t MAX_LINE_TEXT = 255;
 
 char fold(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
@@ -238,21 +247,50 @@ std::string Disk::host_name_of(const std::string& name) const {
   return best;
 }
 
+// Opens without blocking and keeps only a regular file: a name that stands
+// for a FIFO (or a device) by the time it is opened would otherwise block
+// the program for good, waiting for a writer that never comes. Writing
+// also takes a character device (the disk's tests write to the always
+// full /dev/full). The descriptor then blocks as usual; mode is "rb" or
+// "wb" (fdopen).
+std::FILE* Disk::open_regular(const std::string& path, int flags,
+                              const char* mode) const {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  // A FIFO without a reader refuses a writer that does not wait.
+  if (fd < 0 && errno == ENXIO) throw RunError(ERR_PATH_ACCESS);
+  if (fd < 0) fail_errno(errno);
+  const bool writing = (flags & O_ACCMODE) == O_WRONLY;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 ||
+      !(S_ISREG(st.st_mode) || (writing && S_ISCHR(st.st_mode)))) {
+    ::close(fd);
+    throw RunError(ERR_PATH_ACCESS);
+  }
+  // Writing replaces the file's contents only once it is known to be one.
+  if (writing && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    ::close(fd);
+    fail_errno(err);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, mode);
+  if (f == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    fail_errno(err);
+  }
+  return f;
+}
+
 void Disk::open_read(const std::string& name) {
   check_ready();
   abandon_file();
   if (!valid_name(name)) throw RunError(ERR_BAD_FILE_NAME);
   const std::string host = host_name_of(name);
   if (host.empty()) throw RunError(ERR_FILE_NOT_FOUND);
-  std::FILE* f = std::fopen(host_path(host).c_str(), "rb");
-  if (f == nullptr) fail_errno(errno);
-  struct stat st {};
-  if (::fstat(::fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    throw RunError(ERR_PATH_ACCESS);
-  }
-  file_ = f;
+  file_ = open_regular(host_path(host), O_RDONLY, "rb");
   writing_ = false;
+  garbage_ = false;
 }
 
 void Disk::open_write(const std::string& name) {
@@ -261,36 +299,45 @@ void Disk::open_write(const std::string& name) {
   if (!valid_name(name)) throw RunError(ERR_BAD_FILE_NAME);
   std::string host = host_name_of(name);
   if (host.empty()) host = name;
-  std::FILE* f = std::fopen(host_path(host).c_str(), "wb");
-  if (f == nullptr) fail_errno(errno);
-  file_ = f;
+  file_ = open_regular(host_path(host), O_WRONLY | O_CREAT, "wb");
   writing_ = true;
+  garbage_ = false;
   changed();
+}
+
+int Disk::skip_separators() {
+  int c = std::getc(file_);
+  for (std::size_t run = 0; is_separator(c); ++run) {
+    if (run == MAX_SEPARATOR_RUN) {
+      garbage_ = true;
+      return EOF;
+    }
+    c = std::getc(file_);
+  }
+  return c;
 }
 
 bool Disk::read_number(float& value) {
   check_ready();
-  if (file_ == nullptr || writing_) return false;
-  int c = std::getc(file_);
-  while (is_separator(c)) c = std::getc(file_);
+  if (file_ == nullptr || writing_ || garbage_) return false;
+  int c = skip_separators();
   if (c == EOF || c == END_OF_TEXT) {
     if (c == END_OF_TEXT) std::ungetc(c, file_);
     return false;
   }
-  // The item runs to the next separator; it is consumed whatever it holds.
+  // The item runs to the next separator; it is consumed whatever it holds,
+  // unless it is longer than any number: then nothing more is read.
   char text[MAX_NUMBER_TEXT];
   std::size_t length = 0;
-  bool too_long = false;
   while (c != EOF && c != END_OF_TEXT && !is_separator(c)) {
-    if (length < MAX_NUMBER_TEXT) {
-      text[length++] = static_cast<char>(c);
-    } else {
-      too_long = true;
+    if (length == MAX_NUMBER_TEXT) {
+      garbage_ = true;
+      return false;
     }
+    text[length++] = static_cast<char>(c);
     c = std::getc(file_);
   }
   if (c != EOF) std::ungetc(c, file_);
-  if (too_long) return false;
   const char* first = text;
   const char* last = text + length;
   if (first != last && *first == '+') ++first;
@@ -314,9 +361,9 @@ std::string Disk::read_line() {
   if (c == EOF || c == END_OF_TEXT) throw RunError(ERR_INPUT_PAST_END);
   std::string line;
   while (c != EOF && c != '\n') {
-    if (c == END_OF_TEXT) {
+    if (c == END_OF_TEXT || line.size() == MAX_LINE_TEXT) {
       std::ungetc(c, file_);
-      break;
+      return line;
     }
     line += static_cast<char>(c);
     c = std::getc(file_);
@@ -347,15 +394,18 @@ void Disk::write_bytes(const std::string& bytes) {
 
 bool Disk::at_end() {
   check_ready();
-  if (file_ == nullptr || writing_) return true;
+  if (file_ == nullptr || writing_ || garbage_) return true;
   // Look ahead without moving, so a following read_line sees its line.
   std::fpos_t position;
   if (std::fgetpos(file_, &position) != 0) return std::feof(file_) != 0;
-  int c = std::getc(file_);
-  while (is_separator(c)) c = std::getc(file_);
+  const int c = skip_separators();
   const bool end = c == EOF || c == END_OF_TEXT;
   std::clearerr(file_);
   std::fsetpos(file_, &position);
+  if (garbage_) {
+    // Only a following read sees the garbage; the file has no more data.
+    return true;
+  }
   return end;
 }
 

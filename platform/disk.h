@@ -35,15 +35,22 @@ class Disk {
   Disk(const Disk&) = delete;
   Disk& operator=(const Disk&) = delete;
 
-  // Open a text file for reading; error 53 when it does not exist.
+  // Open a text file for reading; error 53 when it does not exist, 75
+  // when it is no regular file (a directory, a FIFO, a device: opening
+  // never waits).
   void open_read(const std::string& name);
-  // Create a file for writing, replacing a file of that name (any case).
+  // Create a file for writing, replacing a file of that name (any case);
+  // error 75 when that name is no regular file.
   void open_write(const std::string& name);
   // Next number of the file being read: numbers are separated by blanks,
   // commas and line ends. False (and the item consumed) at the end of the
-  // file or when the next item is not a number.
+  // file or when the next item is not a number. An item longer than any
+  // number text (64 bytes), or a run of a megabyte of separators, is
+  // garbage: it and everything after it is no data (false from here on,
+  // at_end true), so a file of one endless token is not read to its end.
   bool read_number(float& value);
-  // The rest of the current line, without its line end.
+  // The rest of the current line, without its line end; at most 255 bytes
+  // at a time (the rest of a longer line comes with the next call).
   std::string read_line();
   // Write s and CR LF.
   void write_line(const std::string& s);
@@ -98,8 +105,13 @@ class Disk {
 
  private:
   void check_ready() const;
+  // Skips separators of the file being read; EOF (and garbage_ set) after
+  // too long a run of them.
+  int skip_separators();
   void check_writable() const;
   std::string host_path(const std::string& host_name) const;
+  std::FILE* open_regular(const std::string& path, int flags,
+                          const char* mode) const;
   [[noreturn]] void fail_errno(int err) const;
   void changed() const {
     if (listener_) listener_();
@@ -110,6 +122,7 @@ class Disk {
   std::string directory_;
   std::FILE* file_ = nullptr;
   bool writing_ = false;
+  bool garbage_ = false;         // the rest of the file being read is no data
   bool temporary_open_ = false;  // file_ is the save's temporary file
   int temporary_lock_ = -1;      // holds the temporary file's lock
   std::vector<DirEntry> search_;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/text_bytes.h"
+
 namespace wv {
 
 void JsonWriter::number(const std::string& key, double value) {
@@ -44,7 +46,23 @@ std::string JsonWriter::format(double value) {
 
 std::string JsonWriter::quote(const std::string& s) {
   std::string out = "\"";
-  for (unsigned char c : s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      // Names on the host disk need not be UTF-8: a byte that is no part
+      // of a UTF-8 character is written as the text \xHH, so the dump
+      // stays valid JSON and the name recognisable.
+      const std::size_t length = text_bytes::utf8_sequence(s, i);
+      if (length == 0) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\\\x%02X", c);
+        out += buf;
+      } else {
+        out.append(s, i, length);
+        i += length - 1;
+      }
+      continue;
+    }
     switch (c) {
       case '"':
         out += "\\\"";

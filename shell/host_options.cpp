@@ -86,6 +86,8 @@ bool parse_host_options(const std::vector<std::string>& args,
       options.help = true;
     } else if (arg == "--version") {
       options.version = true;
+    } else if (arg == "--samples") {
+      options.samples = true;
     } else {
       error = "unknown option " + arg + " (see wireview --help)";
       return false;
@@ -153,6 +155,8 @@ Host options:
   --grid           a grid of the cursor step (/U) behind the views
   On the third-angle display, P writes NAME.pdf into the current directory
   (never replacing a file) and SHIFT+P switches third/first angle.
+  --samples        copy the sample models (and the blank sheet 白紙) into
+                   the current directory, never replacing a file, and end
   --help, --version
 )";
 }

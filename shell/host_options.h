@@ -19,6 +19,7 @@ struct HostOptions {
   bool mute = false;
   bool help = false;
   bool version = false;
+  bool samples = false;      // copy the sample models here, then end
   std::string command_tail;  // the remaining words joined by single blanks
   // Printable drawings: write the sheet (--export) and/or the model as a
   // 3D DXF (--export-model) and exit without a window.

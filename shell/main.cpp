@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
+#include "platform/sample_copy.h"
 #include "platform/sdl/sdl_backend.h"
 #include "shell/export_run.h"
 #include "shell/host_options.h"
@@ -27,6 +28,20 @@ int main(int argc, char** argv) {
   if (host.version) {
     std::puts("wireview 2.1A");
     return 0;
+  }
+  if (host.samples) {
+    const std::string from = wv::find_samples_dir(wv::executable_dir());
+    if (from.empty()) {
+      std::fprintf(stderr, "wireview: the sample models are not installed\n");
+      return 1;
+    }
+    const wv::SampleCopyResult copy = wv::copy_samples(from, ".");
+    std::fputs(copy.report.c_str(), stdout);
+    std::printf(
+        "%d sample models copied into the current directory, %d left "
+        "out\n",
+        copy.copied, copy.kept);
+    return copy.copied + copy.kept > 0 ? 0 : 1;
   }
 
   wv::PlatformOptions options;

@@ -1,5 +1,6 @@
 #include "shell/page_import.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -18,6 +19,22 @@ namespace fs = std::filesystem;
 struct CloseFile {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
+
+// The report of the conversion in one sentence: segments, what was passed
+// over, and the limit of what the program shows.
+std::string import_summary(const ConversionReport& report) {
+  std::uint64_t passed = 0;
+  for (const auto& [type, row] : report.rows()) passed += row.passed_over;
+  std::string text =
+      "（線分 " + std::to_string(report.segments_written) + " 本";
+  if (report.duplicates > 0)
+    text += "、重なる線 " + std::to_string(report.duplicates) + " 本を除く";
+  if (passed > 0) text += "、変換しない要素 " + std::to_string(passed) + " 個";
+  text += "）。";
+  if (report.segments_written > WIREVIEW_SEGMENTS)
+    text += "表示されるのは最初の 1000 本です。";
+  return text;
+}
 
 }  // namespace
 
@@ -41,13 +58,19 @@ ImportResult import_file(const std::string& upload_path,
   const fs::path target = fs::path(directory) / name;
   std::error_code ec;
 
+  ConversionReport report;
   if (drawing) {
-    // The converter's console goes nowhere: the page shows one line.
+    // The converter's console goes nowhere: the page shows a summary of
+    // its report.
     std::unique_ptr<std::FILE, CloseFile> console(std::fopen("/dev/null", "w"));
     if (!console) return {false, quoted + "を変換できませんでした。"};
     ConvertOptions options;
-    // Drawings saved by current CAD programs carry later group codes.
+    // Every straight edge of the drawing, as dxf2wire --all-entities
+    // (drawings of current CAD programs, blocks, faces, curves).
     options.any_version = true;
+    options.all_entities = true;
+    options.quiet = true;
+    options.report = &report;
     try {
       convert_dxf(upload_path, target.string(), options, console.get());
     } catch (const std::exception& e) {
@@ -58,7 +81,8 @@ ImportResult import_file(const std::string& upload_path,
     if (ec) return {false, quoted + "を保存できませんでした。"};
   }
   if (drawing)
-    return {true, quoted + "を変換して、モデル「" + name + "」にしました。"};
+    return {true, quoted + "を変換して、モデル「" + name + "」にしました" +
+                      import_summary(report)};
   return {true, "モデル「" + name + "」を読み込みました。"};
 }
 

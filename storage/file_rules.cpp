@@ -1,21 +1,27 @@
 #include "storage/file_rules.h"
 
+#include <algorithm>
+
 #include "platform/sjis.h"
+#include "platform/text_bytes.h"
+#include "platform/text_screen.h"
 
 namespace wv {
 namespace {
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+// Bytes of the character at s[pos]: a UTF-8 sequence, or one byte that
+// starts none (a host name need not be UTF-8; such a byte counts as a
+// character of its own and shows as "?").
+std::size_t char_bytes(const std::string& s, std::size_t pos) {
+  const std::size_t length = text_bytes::utf8_sequence(s, pos);
+  return length == 0 ? 1 : length;
+}
 
 // Byte length of the first n characters.
 std::size_t prefix_bytes(const std::string& s, int n) {
   std::size_t pos = 0;
-  for (int count = 0; pos < s.size() && count < n; ++count) {
-    ++pos;
-    while (pos < s.size() &&
-           is_continuation(static_cast<unsigned char>(s[pos])))
-      ++pos;
-  }
+  for (int count = 0; pos < s.size() && count < n; ++count)
+    pos += char_bytes(s, pos);
   return pos;
 }
 
@@ -24,6 +30,10 @@ std::size_t prefix_bytes(const std::string& s, int n) {
 TextCellPosition list_cell(int i) {
   return {3 + (i - 1) / LIST_COLUMNS,
           4 + LIST_PITCH * ((i - 1) % LIST_COLUMNS)};
+}
+
+int list_name_cells(int column) {
+  return std::min(LIST_NAME_CELLS, TEXT_COLUMNS - column + 1);
 }
 
 TextCellPosition key_cell(int k) {
@@ -90,8 +100,8 @@ std::string key_caption(int k) {
 
 int char_count(const std::string& utf8) {
   int count = 0;
-  for (unsigned char byte : utf8)
-    if (!is_continuation(byte)) ++count;
+  for (std::size_t pos = 0; pos < utf8.size(); pos += char_bytes(utf8, pos))
+    ++count;
   return count;
 }
 

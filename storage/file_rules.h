@@ -22,6 +22,10 @@ constexpr int MAX_LISTED_FILES = 109;
 // Cells a name may take in a grid cell: one less than the pitch, so two
 // names never run into each other.
 constexpr int LIST_NAME_CELLS = LIST_PITCH - 1;
+// Cells a name may take in the grid cell at this text column: the fifth
+// column ends with the row (13 cells), so a longer name never wraps onto
+// the next row over the next entry.
+int list_name_cells(int column);
 
 // On-screen keyboard of the save screen.
 constexpr int KEY_COUNT = 60;
@@ -61,7 +65,8 @@ void fill_key_caps(std::array<std::string, N>& caps) {
     caps[k] = key_caption(static_cast<int>(k));
 }
 
-// Characters (code points) of a UTF-8 text.
+// Characters of a UTF-8 text: code points, and each byte that starts no
+// UTF-8 sequence counts as one.
 int char_count(const std::string& utf8);
 // The first n characters of a UTF-8 text.
 std::string first_chars(const std::string& utf8, int n);

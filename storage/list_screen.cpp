@@ -73,7 +73,7 @@ void draw_list_entry(App& app, int i, int colour) {
   if (i < 1 || i >= static_cast<int>(st.file_list.size())) return;
   const TextCellPosition cell = list_cell(i);
   print_at(app.sys.screen, cell.row, cell.column, colour,
-           shown_name(st.file_list[i], LIST_NAME_CELLS));
+           shown_name(st.file_list[i], list_name_cells(cell.column)));
 }
 
 void pick_from_list(App& app, void (*action)(App&)) {

@@ -1,20 +1,29 @@
-// The program's one error handler: a message box for a drive without a
-// disk; every other run-time error goes back to the main screen silently.
-// The caller closes the open file first and resumes at the restart point.
+// The program's one error handler: a message box for every disk error (a
+// drive without a disk, a full or write-protected disk, a file or
+// directory that has gone, any other with its number), then a wait for a
+// key; other run-time errors go back to the main screen silently. The
+// caller closes the open file first and resumes at the restart point.
 #include "core/print_at.h"
+#include "storage/disk_messages.h"
 #include "storage/file_screens.h"
 
 namespace wv {
 
 void handle_run_error(App& app, int error_code) {
   app.st.error_code = error_code;
-  if (error_code != ERR_DISK_NOT_READY) return;
+  const std::optional<DiskErrorClass> kind = disk_error_class(error_code);
+  if (!kind) return;
+  // Only the missing disk had a message on the PC-98; a save that failed
+  // for another reason went back to the main screen without a word, as if
+  // the model had been saved. Every disk error now says what went wrong,
+  // in the same box.
+  const DiskMessage& message = disk_message(*kind);
   TextScreen& screen = app.sys.screen;
   screen.text_window(2, 24);
   for (int row = 13; row <= 16; ++row)
     print_line_at(screen, row, 20, 7, std::string(42, ' '));
-  print_at(screen, 14, 21, 7, "  フロッピーディスクが入っていません！　");
-  print_at(screen, 15, 21, 6, "    ディスクを入れて、何かキーを押す。  ");
+  print_at(screen, 14, 21, 7, message_line(message.top, error_code));
+  print_at(screen, 15, 21, 6, message_line(message.bottom, error_code));
   app.sys.wait_key_or_time(0);
 }
 

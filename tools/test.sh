@@ -16,4 +16,6 @@ if grep -rlE '#include *[<"]cairo' shell view editor storage core model drawing/
   echo "cairo headers outside drawing/cairo" >&2
   exit 1
 fi
-ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+# Twice as many jobs as processors: many end-to-end tests wait on real
+# time (the window, the kill tests) or on their subprocesses.
+ctest --test-dir build-test --output-on-failure -j"$(( $(nproc) * 2 ))"

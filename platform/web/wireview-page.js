@@ -489,6 +489,8 @@
     importMessages.push(message);
     setStatus(importMessages.join('\n'));
     if (stored) refreshDownloads();
+    // The keyboard goes back to the program after an import.
+    canvas.focus();
   }
 
   downloadButton.addEventListener('click', () => {

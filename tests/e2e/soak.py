@@ -32,6 +32,9 @@ BLANK_MODEL = '白紙'
 PROBE_FILE = 'ﾀﾞﾐｰ.dat'
 SAVE_TEMPORARY = re.compile(r'^\.wvsave-')
 NO_DISK_TEXT = 'フロッピーディスクが入っていません'
+# The messages of the other faults the script sets.
+FAULT_TEXTS = {'protect': 'ディスクかファイルが保護されています',
+               'full': 'ディスクがいっぱいです'}
 NO_PLANE_TEXT = 'どの平面でもない'
 SANITIZER = re.compile(r'AddressSanitizer|LeakSanitizer|runtime error:|'
                        r'UndefinedBehaviorSanitizer')
@@ -524,6 +527,9 @@ class RunChecker:
         text = '\n'.join(screen)
         if NO_DISK_TEXT in text and 'out' not in faults:
             fail('no-disk message without the disk taken out')
+        for fault, fault_text in FAULT_TEXTS.items():
+            if fault_text in text and fault not in faults:
+                fail(f'message {fault_text!r} without the fault {fault}')
         if NO_PLANE_TEXT in text:
             fail('an arc on no plane')
         if not main_screen_shown(screen):
@@ -637,6 +643,8 @@ def screen_kind(screen, in_capture):
     text = '\n'.join(screen)
     if NO_DISK_TEXT in text:
         return 'no-disk message'
+    if any(t in text for t in FAULT_TEXTS.values()):
+        return 'disk message'
     if in_capture or text_cells(screen, 23, 59, 8) == '第三角法':
         return 'third-angle display'
     if main_screen_shown(screen):

@@ -4,7 +4,9 @@ is up, and just before a load, a save and a delete. Each fault gives the
 no-disk message where the program has one and the rebuilt main screen, or
 leaves the operation working where the fault does not touch it; the model
 in memory stays as it was and no probe, temporary or half-written file is
-left on the disk."""
+left on the disk. Every fault that stops an operation says so in the box
+of the no-disk message, with the text of its kind."""
+import os
 import unittest
 
 from test_files import WorkdirTest, line_model, main_screen
@@ -27,20 +29,25 @@ OPERATIONS = {
     'delete': ['S-F10', 'RIGHT', 'RET', 'F', 'Y'],
 }
 
-# What each fault does to each operation: "message" (the no-disk box, then
-# the main screen), "silent" (straight back to the main screen) or
-# "works" (the fault does not touch the operation).
+# What each fault does to each operation: "message" (the fault's message
+# in the no-disk box, then the main screen) or "works" (the fault does not
+# touch the operation).
 OUTCOMES = {
     'out': {op: 'message' for op in OPERATIONS} | {'load list': 'works'},
-    'protect': {
-        'probe of the load list': 'silent', 'probe of the save list': 'silent',
-        'probe of the delete list': 'silent', 'load list': 'works',
-        'load': 'works', 'save': 'silent', 'delete': 'silent'},
-    'full': {op: 'works' for op in OPERATIONS} | {'save': 'silent'},
+    'protect': {op: 'message' for op in OPERATIONS} | {
+        'load list': 'works', 'load': 'works'},
+    'full': {op: 'works' for op in OPERATIONS} | {'save': 'message'},
 }
 ERROR_OF = {'out': 71, 'protect': 70, 'full': 61}
-NO_DISK_TOP = '  フロッピーディスクが入っていません！　'
-NO_DISK_BOTTOM = '    ディスクを入れて、何かキーを押す。  '
+# The two lines of each fault's message (rows 14 and 15 from column 21).
+MESSAGES = {
+    'out': ('  フロッピーディスクが入っていません！　',
+            '    ディスクを入れて、何かキーを押す。  '),
+    'protect': ('  ディスクかファイルが保護されています！',
+                '     保護を外して、何かキーを押す。     '),
+    'full': ('        ディスクがいっぱいです！        ',
+             '     空きを作って、何かキーを押す。     '),
+}
 
 
 def directory(path):
@@ -74,14 +81,11 @@ class DiskFaults(WorkdirTest):
         during = r.screen('during')
         self.assertEqual(r.status, 0)
         if outcome == 'message':
-            self.assertEqual(text_at(during, 14, 21, 40), NO_DISK_TOP)
-            self.assertEqual(text_at(during, 15, 21, 40), NO_DISK_BOTTOM)
+            top, bottom = MESSAGES[fault]
+            self.assertEqual(text_at(during, 14, 21, 40), top)
+            self.assertEqual(text_at(during, 15, 21, 40), bottom)
         else:
-            self.assertNotIn('フロッピー', '\n'.join(during))
-        if outcome == 'silent':
-            # Back on the main screen at once, before any further key.
-            self.assertEqual(main_screen(r, 'during'),
-                             main_screen(r, 'before'))
+            self.assertNotIn('押す', '\n'.join(during))
         if outcome == 'works':
             self.check_operation_done(operation, r, files)
             return
@@ -107,6 +111,31 @@ class DiskFaults(WorkdirTest):
             self.assertEqual(after['points'], r.state('before')['points'])
         self.assertEqual(files, ['M1'] if operation == 'delete'
                          else ['M1', 'M2'])
+
+
+class RemovedDirectory(WorkdirTest):
+    """The current directory is removed under the program (as when the
+    folder of a USB stick is deleted): every file screen says the folder
+    has gone and the main screen comes back with the model as it was."""
+    TOP = '  ファイルかフォルダが見つかりません！  '
+    BOTTOM = '            何かキーを押す。            '
+
+    def test_every_file_screen_says_the_folder_has_gone(self):
+        for key in ('F9', 'F10', 'S-F10'):
+            with self.subTest(key=key):
+                work = self.workdir({})
+                r = self.run_wv(['dump before', key, 'dump box', 'Q',
+                                 'dump after'], workdir=work,
+                                in_child=lambda: os.rmdir(os.getcwd()))
+                self.assertEqual(r.status, 0)
+                box = r.screen('box')
+                self.assertEqual(text_at(box, 14, 21, 40), self.TOP)
+                self.assertEqual(text_at(box, 15, 21, 40), self.BOTTOM)
+                self.assertEqual(r.state('box')['error_code'], 53)
+                self.assertEqual(main_screen(r, 'after'),
+                                 main_screen(r, 'before'))
+                self.assertEqual(r.state('after')['points'],
+                                 r.state('before')['points'])
 
 
 if __name__ == '__main__':

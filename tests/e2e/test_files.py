@@ -316,12 +316,15 @@ class Save(WorkdirTest):
         self.assertEqual(len(user_files(work)), 100)
 
     def test_write_protected_disk_writes_nothing(self):
-        for steps in (['disk protect', 'F10', 'dump after'],
+        # The message stays until a key (Q).
+        for steps in (['disk protect', 'F10', 'dump box', 'Q', 'dump after'],
                       ['F10', 'RET', 'disk protect', 'UP', 'RET',
-                       'dump after']):
+                       'dump box', 'Q', 'dump after']):
             work = self.workdir({'M1': line_model(50)})
             r = self.run_wv(['dump before'] + steps, args=['M1'],
                             workdir=work)
+            self.assertEqual(text_at(r.screen('box'), 14, 21, 40),
+                             '  ディスクかファイルが保護されています！', steps)
             self.assertEqual(user_files(work), ['M1'], steps)
             self.assertEqual(r.state('after')['model_name'], 'M1')
             self.assertEqual(main_screen(r, 'after'), main_screen(r, 'before'), steps)
@@ -329,7 +332,10 @@ class Save(WorkdirTest):
     def test_full_disk_leaves_no_file(self):
         work = self.workdir({'M1': line_model(50)})
         r = self.run_wv(['dump before', 'F10', 'disk full', 'RET', 'UP',
-                         'RET', 'dump after'], args=['M1'], workdir=work)
+                         'RET', 'dump box', 'Q', 'dump after'], args=['M1'],
+                        workdir=work)
+        self.assertEqual(text_at(r.screen('box'), 14, 21, 40),
+                         '        ディスクがいっぱいです！        ')
         self.assertEqual(user_files(work), ['M1'])
         self.assertEqual(r.state('after')['model_name'], 'M1')
         self.assertEqual(text_at(r.screen('after'), 1, 71, 2), 'M1')
@@ -452,9 +458,11 @@ class DiskErrors(WorkdirTest):
                              main_screen(r, 'before'), name)
             self.assertEqual(user_files(work), ['M1', 'M2'], name)
 
-    def test_write_protected_list_goes_back_silently(self):
-        r = self.run_wv(['dump before', 'disk protect', 'F9', 'dump after'],
-                        files={'M1': line_model(50)})
+    def test_write_protected_list_says_so_then_goes_back(self):
+        r = self.run_wv(['dump before', 'disk protect', 'F9', 'dump box', 'Q',
+                         'dump after'], files={'M1': line_model(50)})
+        self.assertEqual(text_at(r.screen('box'), 14, 21, 40),
+                         '  ディスクかファイルが保護されています！')
         self.assertEqual(main_screen(r, 'after'), main_screen(r, 'before'))
 
     def test_probe_file_is_not_left_behind(self):

@@ -10,11 +10,9 @@ Standard library only.
 import json
 import os
 import shutil
-import struct
 import subprocess
 import tempfile
 import unittest
-import zlib
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -27,48 +25,42 @@ PALETTE = [(0, 0, 0), (0, 0, 255), (0, 255, 0), (0, 255, 255),
            (255, 0, 0), (255, 0, 255), (255, 255, 0), (255, 255, 255)]
 
 
+def _load_check_dump():
+    from importlib.machinery import SourceFileLoader
+    from importlib.util import module_from_spec, spec_from_loader
+    loader = SourceFileLoader('check_dump', CHECK_DUMP)
+    module = module_from_spec(spec_from_loader('check_dump', loader))
+    loader.exec_module(module)
+    return module
+
+
+# The PNG decoder of tools/check-dump, shared.
+_png_rows = _load_check_dump().png_rows
+# Channel bytes 0 and 255 as the bits 0 and 1 of a colour number.
+_TO_BIT = bytes([1 if v == 255 else 0 for v in range(256)])
+
+
 def read_png(path):
     """Pixels of an 8-bit RGB/RGBA/palette PNG as rows of colour numbers 0..7
     (or RGB tuples for colours outside the palette)."""
-    data = Path(path).read_bytes()
-    pos, idat, plte = 8, b'', None
-    while pos < len(data):
-        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b'IHDR':
-            w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
-        elif kind == b'PLTE':
-            plte = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + length
+    w, h, ctype, plte, lines = _png_rows(Path(path))
     channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[ctype]
-    raw = zlib.decompress(idat)
-    stride = w * channels
-    rows, prev, p = [], bytearray(stride), 0
     index = {c: i for i, c in enumerate(PALETTE)}
-    for _ in range(h):
-        f, line = raw[p], bytearray(raw[p + 1:p + 1 + stride])
-        p += 1 + stride
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b, c = prev[i], (prev[i - channels] if i >= channels else 0)
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        prev = line
-        row = []
-        for x in range(w):
-            px = line[x * channels:(x + 1) * channels]
-            rgb = plte[px[0]] if ctype == 3 else tuple(px[:3])
-            row.append(index.get(rgb, rgb))
-        rows.append(row)
+    rows = []
+    for line in lines:
+        if ctype == 3:
+            r, g, b = (bytes(plte[i][k] for i in line) for k in range(3))
+        else:
+            r, g, b = (line[k::channels] if ctype in (2, 6)
+                       else line[0::channels] for k in range(3))
+        if not (r + g + b).translate(None, b'\x00\xff'):
+            # Colour number = 4 red + 2 green + blue, on whole rows.
+            bits = [int.from_bytes(c.translate(_TO_BIT), 'big')
+                    for c in (r, g, b)]
+            number = 4 * bits[0] + 2 * bits[1] + bits[2]
+            rows.append(list(number.to_bytes(w, 'big')))
+        else:
+            rows.append([index.get(px, px) for px in zip(r, g, b)])
     return rows
 
 
@@ -119,9 +111,11 @@ def text_at(screen, row, column, length):
 
 
 def run_wireview(steps, args=(), files=None, workdir=None, check=True,
-                 timeout=120, extra=()):
+                 timeout=120, extra=(), in_child=None):
     """Run wireview headless with the script steps in a scratch directory
-    (or workdir) holding `files` ({name: bytes or str}). Returns a Result."""
+    (or workdir) holding `files` ({name: bytes or str}); in_child, if given,
+    runs in the new process in that directory just before wireview starts.
+    Returns a Result."""
     own = workdir is None
     workdir = Path(workdir or tempfile.mkdtemp(prefix='wv-e2e-'))
     for name, content in (files or {}).items():
@@ -135,7 +129,8 @@ def run_wireview(steps, args=(), files=None, workdir=None, check=True,
     dumpdir = Path(tempfile.mkdtemp(prefix='wv-dump-'))
     cmd = [WIREVIEW, '--headless', f'--script={script}', f'--dump={dumpdir}',
            *extra, *args]
-    proc = subprocess.run(cmd, cwd=workdir, capture_output=True, timeout=timeout)
+    proc = subprocess.run(cmd, cwd=workdir, capture_output=True,
+                          timeout=timeout, preexec_fn=in_child)
     result = Result(proc.returncode, workdir, dumpdir,
                     proc.stdout.decode('utf-8', 'replace'),
                     proc.stderr.decode('utf-8', 'replace'))

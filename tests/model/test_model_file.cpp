@@ -1,6 +1,7 @@
 // The model file: the writer's bytes, the reader on both writers' spacings
 // and on damaged files, the print zones, and the round trip.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -223,6 +224,22 @@ TEST_F(ScratchDirectory, MoreSegmentsThanTheTablesHoldStopAtTheLimit) {
   read_model_file(disk, "big", m);
   EXPECT_EQ(m.segment_count, 1000.0f);
   EXPECT_EQ(m.model_z[2000], 1000.0f);
+}
+
+// A file that runs on into gigabytes of one token (a sparse file) is read
+// up to that token, at once.
+TEST_F(ScratchDirectory, AnEndlessTokenEndsTheReading) {
+  {
+    std::ofstream out(dir_ / "big", std::ios::binary);
+    out << " 0   0   0   3 \r\n 1   2   3   4   5   6 \r\n 7 ";
+  }
+  ASSERT_EQ(::truncate((dir_ / "big").c_str(), 8LL << 30), 0);
+  Disk disk(dir_.string());
+  WireModel m = marked_model();
+  read_model_file(disk, "big", m);
+  EXPECT_EQ(m.segment_count, 3.0f);
+  EXPECT_EQ(point(m, 2), (std::vector<float>{4, 5, 6}));
+  EXPECT_EQ(point(m, 3), (std::vector<float>{UNTOUCHED, UNTOUCHED, UNTOUCHED}));
 }
 
 TEST(SpacedRecord, OneExtraBlankBetweenNumbers) {

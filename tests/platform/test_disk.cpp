@@ -2,6 +2,8 @@
 // directory, the number reader, the scripted faults, the no-replace save
 // and the mapping of host errors to error numbers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -193,6 +195,75 @@ TEST_F(DiskTest, ControlZEndsTheText) {
   EXPECT_TRUE(disk.read_number(v));
   EXPECT_TRUE(disk.at_end());
   EXPECT_FALSE(disk.read_number(v));
+}
+
+// A name that stands for a FIFO when it is opened (a listed file replaced
+// after the list was read): refused at once. A regression blocks here for
+// good (until the test's time limit).
+TEST_F(DiskTest, AFifoIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir_ / "m1").c_str(), 0644), 0);
+  Disk disk(dir_.string());
+  EXPECT_EQ(error_of([&] { disk.open_read("M1"); }), ERR_PATH_ACCESS);
+  EXPECT_EQ(error_of([&] { disk.open_write("m1"); }), ERR_PATH_ACCESS);
+  // Nothing is left open, and the disk goes on working.
+  float v = 0;
+  EXPECT_FALSE(disk.read_number(v));
+  put("m2", "4");
+  disk.open_read("m2");
+  ASSERT_TRUE(disk.read_number(v));
+  EXPECT_EQ(v, 4.0f);
+}
+
+// A sparse file of 8 GB is one endless token of NUL bytes: the reader
+// gives up after the longest number text instead of reading it all.
+TEST_F(DiskTest, AnEndlessTokenIsGarbageAndNotReadToItsEnd) {
+  put("big", "1 2 ");
+  ASSERT_EQ(::truncate((dir_ / "big").c_str(), 8LL << 30), 0);
+  Disk disk(dir_.string());
+  disk.open_read("big");
+  float v = 0;
+  ASSERT_TRUE(disk.read_number(v));
+  ASSERT_TRUE(disk.read_number(v));
+  EXPECT_EQ(v, 2.0f);
+  EXPECT_FALSE(disk.at_end());  // the token is data until it is read
+  EXPECT_FALSE(disk.read_number(v));
+  EXPECT_TRUE(disk.at_end());
+  EXPECT_FALSE(disk.read_number(v));
+  disk.close_file();
+}
+
+TEST_F(DiskTest, NumberTextsUpToTheLimitAreStillRead) {
+  const std::string fifteen = std::string(62, '0') + "15";  // 64 bytes
+  put("m", fifteen + " " + fifteen + "1 7");
+  Disk disk(dir_.string());
+  disk.open_read("m");
+  float v = 0;
+  ASSERT_TRUE(disk.read_number(v));
+  EXPECT_EQ(v, 15.0f);
+  EXPECT_FALSE(disk.read_number(v));  // 65 bytes: the rest is garbage
+  EXPECT_FALSE(disk.read_number(v));
+  EXPECT_TRUE(disk.at_end());
+}
+
+TEST_F(DiskTest, AMegabyteOfBlanksIsGarbage) {
+  put("m", "1" + std::string(2 << 20, ' ') + "2");
+  Disk disk(dir_.string());
+  disk.open_read("m");
+  float v = 0;
+  ASSERT_TRUE(disk.read_number(v));
+  EXPECT_TRUE(disk.at_end());
+  EXPECT_FALSE(disk.read_number(v));
+}
+
+TEST_F(DiskTest, LongLinesComeIn255BytePieces) {
+  put("m", std::string(600, 'a') + "\r\nend\r\n");
+  Disk disk(dir_.string());
+  disk.open_read("m");
+  EXPECT_EQ(disk.read_line(), std::string(255, 'a'));
+  EXPECT_EQ(disk.read_line(), std::string(255, 'a'));
+  EXPECT_EQ(disk.read_line(), std::string(90, 'a'));
+  EXPECT_EQ(disk.read_line(), "end");
+  EXPECT_TRUE(disk.at_end());
 }
 
 TEST_F(DiskTest, DiskOutFailsEveryOperation) {

@@ -2,6 +2,7 @@
 // moves with their wraps, key captions and name handling.
 #include <gtest/gtest.h>
 
+#include "platform/sjis.h"
 #include "storage/file_rules.h"
 
 namespace wv {
@@ -131,6 +132,23 @@ TEST(Names, ShownNameIsCutToWholeCharacters) {
   EXPECT_EQ(shown_name("ABCDEFGHIJKLMNOPQRST", 15), "ABCDEFGHIJKLMNO");
   // Full-width characters take two cells: seven fit into fifteen.
   EXPECT_EQ(shown_name("白白白白白白白白", 15), "白白白白白白白");
+}
+
+TEST(ShownName, BytesOutsideUtf8AreCharactersShownAsQuestionMarks) {
+  EXPECT_EQ(char_count("\x81"), 1);
+  EXPECT_EQ(char_count("A\xFF"
+                       "B"),
+            3);
+  EXPECT_EQ(char_count("C\xE3\x81"), 3);
+  EXPECT_EQ(shown_name("\x81", LIST_NAME_CELLS), "\x81");
+  EXPECT_EQ(text_cells(shown_name("\x81", LIST_NAME_CELLS)), 1);
+  EXPECT_EQ(first_chars("\xFF\xFEZ", 2), "\xFF\xFE");
+}
+
+TEST(ListNameCells, TheFifthColumnEndsWithTheRow) {
+  EXPECT_EQ(list_name_cells(list_cell(1).column), LIST_NAME_CELLS);
+  EXPECT_EQ(list_name_cells(list_cell(4).column), LIST_NAME_CELLS);
+  EXPECT_EQ(list_name_cells(list_cell(5).column), 13);
 }
 
 }  // namespace

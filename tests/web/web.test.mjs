@@ -282,6 +282,28 @@ test('an imported file loads as the desktop program loads it', { timeout: TIMEOU
   }
 });
 
+test('a drawing import converts every edge, says so and gives the keys back', { timeout: TIMEOUT }, async () => {
+  // Two 3DFACEs sharing an edge and a TEXT: 7 edges, 1 shared, 1 passed over.
+  const groups = [[0, 'SECTION'], [2, 'ENTITIES'],
+    [0, '3DFACE'], [8, '0'], [10, 0], [20, 0], [30, 0], [11, 10], [21, 0], [31, 0],
+    [12, 10], [22, 10], [32, 0], [13, 0], [23, 10], [33, 0],
+    [0, '3DFACE'], [8, '0'], [10, 10], [20, 0], [30, 0], [11, 20], [21, 0], [31, 0],
+    [12, 20], [22, 10], [32, 0], [13, 10], [23, 10], [33, 0],
+    [0, 'TEXT'], [8, '0'], [10, 0], [20, 0], [30, 0], [40, 1], [1, 'A'],
+    [0, 'ENDSEC'], [0, 'EOF']];
+  const text = groups.map(([code, value]) => `${code}\n${value}\n`).join('');
+  await onPage(async (run) => {
+    await importFile(run, 'faces.dxf', Buffer.from(text));
+    await waitForFile(run, 'faces');
+    await run.waitFor('the summary of the conversion',
+      () => document.getElementById('status').textContent.includes('線分 7 本'));
+    const status = await run.page.textContent('#status');
+    assert.match(status, /重なる線 1 本を除く/);
+    assert.match(status, /変換しない要素 1 個/);
+    assert.equal(await run.page.evaluate(() => document.activeElement.id), 'screen');
+  });
+});
+
 test('a downloaded model file is what the desktop program writes', { timeout: TIMEOUT }, async () => {
   await onPage(async (run) => {
     await pressAll(run, DRAW_AND_SAVE_AS_A);

@@ -1,0 +1,63 @@
+// Points and affine maps in double precision: the geometry of a drawing is
+// worked out in double and rounded to the float of the model file last.
+#pragma once
+
+#include <cmath>
+
+namespace wv {
+
+struct Vec3 {
+  double x = 0, y = 0, z = 0;
+};
+
+inline Vec3 operator+(Vec3 a, Vec3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(Vec3 a, Vec3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(Vec3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+inline double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline double length(Vec3 a) { return std::sqrt(dot(a, a)); }
+// a scaled to length 1; a itself when it has no length.
+inline Vec3 normalized(Vec3 a) {
+  const double l = length(a);
+  return l > 0 ? a * (1 / l) : a;
+}
+
+// p' = columns x, y, z scaled by p's coordinates, plus origin.
+struct Affine {
+  Vec3 ax{1, 0, 0}, ay{0, 1, 0}, az{0, 0, 1}, origin{0, 0, 0};
+
+  Vec3 apply(Vec3 p) const {
+    return {ax.x * p.x + ay.x * p.y + az.x * p.z + origin.x,
+            ax.y * p.x + ay.y * p.y + az.y * p.z + origin.y,
+            ax.z * p.x + ay.z * p.y + az.z * p.z + origin.z};
+  }
+  Vec3 apply_direction(Vec3 d) const {
+    return {ax.x * d.x + ay.x * d.y + az.x * d.z,
+            ax.y * d.x + ay.y * d.y + az.y * d.z,
+            ax.z * d.x + ay.z * d.y + az.z * d.z};
+  }
+  // This map followed by outer: outer.apply(apply(p)).
+  Affine then(const Affine& outer) const {
+    return {outer.apply_direction(ax), outer.apply_direction(ay),
+            outer.apply_direction(az), outer.apply(origin)};
+  }
+
+  static Affine translation(Vec3 d) {
+    return {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, d};
+  }
+  static Affine scaling(Vec3 s) {
+    return {{s.x, 0, 0}, {0, s.y, 0}, {0, 0, s.z}, {0, 0, 0}};
+  }
+  static Affine rotation_z(double radians) {
+    const double c = std::cos(radians), s = std::sin(radians);
+    return {{c, s, 0}, {-s, c, 0}, {0, 0, 1}, {0, 0, 0}};
+  }
+};
+
+}  // namespace wv

@@ -1,0 +1,88 @@
+#include "dxf2wire/conversion_report.h"
+
+namespace wv {
+namespace {
+
+std::string padded(std::string text, std::size_t width, bool right) {
+  if (text.size() >= width) return text;
+  const std::string fill(width - text.size(), ' ');
+  return right ? fill + text : text + fill;
+}
+
+std::string number(std::uint64_t n, std::size_t width) {
+  return padded(std::to_string(n), width, true);
+}
+
+const char* reason_text(PassReason reason) {
+  switch (reason) {
+    case PassReason::NOT_CONVERTED:
+      return "of types without straight edges";
+    case PassReason::PAPER_SPACE:
+      return "in paper space";
+    case PassReason::HIDDEN_LAYER:
+      return "on frozen or switched-off layers";
+    case PassReason::NO_BLOCK:
+      return "inserts of undefined blocks";
+    case PassReason::SELF_INSERT:
+      return "inserts of a block into itself";
+    case PassReason::TOO_DEEP:
+      return "inserts nested too deep";
+    case PassReason::ARRAY_TOO_LARGE:
+      return "arrays too large";
+  }
+  return "";
+}
+
+}  // namespace
+
+ConversionReport::Row& ConversionReport::row_of(std::string_view type) {
+  if (last_row_ == nullptr || std::string_view(last_type_) != type) {
+    last_type_.assign(type);
+    last_row_ = &rows_[last_type_];
+  }
+  return *last_row_;
+}
+
+void ConversionReport::converted(std::string_view type, long segments) {
+  Row& row = row_of(type);
+  ++row.converted;
+  row.segments += static_cast<std::uint64_t>(segments);
+}
+
+void ConversionReport::passed_over(std::string_view type, PassReason reason) {
+  ++row_of(type).passed_over;
+  ++reasons_[reason];
+}
+
+std::uint64_t ConversionReport::passed_over_for(PassReason reason) const {
+  const auto it = reasons_.find(reason);
+  return it == reasons_.end() ? 0 : it->second;
+}
+
+std::string ConversionReport::text() const {
+  std::string out = "* Report\n";
+  out += "  Entity          converted   segments  passed over\n";
+  for (const auto& [type, row] : rows_) {
+    out += "  " + padded(type, 14, false) + number(row.converted, 11) +
+           number(row.segments, 11) + number(row.passed_over, 13) + "\n";
+  }
+  for (const auto& [reason, count] : reasons_) {
+    out += "  Passed over: " + std::to_string(count) + " " +
+           reason_text(reason) + "\n";
+  }
+  out += "  Blocks expanded: " + std::to_string(blocks_expanded) + "\n";
+  out += "  Duplicate edges removed: " + std::to_string(duplicates) + "\n";
+  out += "  Zero-length edges left out: " + std::to_string(zero_length) + "\n";
+  out += "  Segments in the model: " + std::to_string(segments_written) + "\n";
+  if (segments_written > WIREVIEW_SEGMENTS) {
+    out += "* Warning: the model holds " + std::to_string(segments_written) +
+           " segments; wireview shows the first 1000.\n"
+           "  Convert a smaller part of the drawing, take coarser arcs\n"
+           "  (--arc-segments=N, fewer chords per quarter circle), or --fit\n"
+           "  to merge edges that meet in the work cube; --quiet leaves out\n"
+           "  the per-segment lines.\n";
+  }
+  return out;
+}
+
+}  // namespace wv

@@ -1,0 +1,173 @@
+#include "dxf2wire/drawing_walker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "dxf2wire/curve_chords.h"
+#include "dxf2wire/entity_edges.h"
+#include "dxf2wire/ocs.h"
+
+namespace wv {
+namespace {
+
+constexpr int MAX_NESTING = 64;
+constexpr long MAX_ARRAY = 1000000;  // elements of one MINSERT
+
+}  // namespace
+
+void DrawingWalker::expect_more(const char* section) {
+  if (stream_.at_end()) {
+    throw std::runtime_error(std::string("the file ends inside the ") +
+                             section + " section");
+  }
+}
+
+void DrawingWalker::run(const std::function<void()>& on_entities) {
+  stream_.advance();
+  for (;;) {
+    while (!stream_.at_end() && !stream_.is("SECTION")) stream_.advance();
+    if (stream_.at_end()) throw std::runtime_error("no ENTITIES section");
+    if (!stream_.advance()) throw std::runtime_error("no ENTITIES section");
+    const std::string name(stream_.value());
+    stream_.advance();
+    // Sections start at their first code-0 group.
+    while (!stream_.at_end() && stream_.code() != 0) stream_.advance();
+    if (name == "TABLES") {
+      read_tables();
+    } else if (name == "BLOCKS") {
+      read_blocks();
+    } else if (name == "ENTITIES") {
+      on_entities();
+      read_entities();
+      return;
+    } else {
+      skip_section();
+    }
+  }
+}
+
+void DrawingWalker::skip_section() {
+  while (!stream_.at_end() && !stream_.is("ENDSEC")) stream_.advance();
+}
+
+void DrawingWalker::read_tables() {
+  Entity entry;
+  for (;;) {
+    expect_more("TABLES");
+    if (stream_.is("ENDSEC")) return;
+    stream_.read(entry);
+    if (entry.type == "LAYER") layers_.add(entry);
+  }
+}
+
+void DrawingWalker::read_blocks() {
+  Block* block = nullptr;
+  Entity entity;
+  for (;;) {
+    expect_more("BLOCKS");
+    if (stream_.is("ENDSEC")) return;
+    stream_.read(entity);
+    if (entity.type == "BLOCK") {
+      block = &blocks_.start(entity);
+    } else if (entity.type == "ENDBLK") {
+      block = nullptr;
+    } else if (block != nullptr) {
+      block->entities.push_back(std::move(entity));
+      entity = Entity();
+    }
+  }
+}
+
+void DrawingWalker::read_entities() {
+  Entity entity;
+  for (;;) {
+    expect_more("ENTITIES");
+    if (stream_.is("ENDSEC")) return;
+    stream_.read(entity);
+    draw(entity, options_.root, false, 0);
+  }
+}
+
+void DrawingWalker::draw(const Entity& e, const Affine& to_world, bool in_block,
+                         int depth) {
+  const std::string_view type = e.type;
+  if (type == "SEQEND" || type == "ENDBLK") return;  // structure only
+  if (!in_block && e.integer_or(67, 0) == 1) {
+    report_.passed_over(e.type, PassReason::PAPER_SPACE);
+    return;
+  }
+  // An entity of a block on layer 0 takes the layer of its insert, which
+  // was shown.
+  const std::string_view layer = e.text_or(8, "0");
+  if (!(in_block && layer == "0") && layers_.hidden(layer)) {
+    report_.passed_over(e.type, PassReason::HIDDEN_LAYER);
+    return;
+  }
+  if (type == "INSERT") {
+    expand(e, to_world, depth);
+    return;
+  }
+  const long segments = draw_entity(e, to_world, options_.arc_segments, out_);
+  if (segments < 0) {
+    report_.passed_over(e.type, PassReason::NOT_CONVERTED);
+  } else {
+    report_.converted(e.type, segments);
+  }
+}
+
+void DrawingWalker::expand(const Entity& insert, const Affine& to_world,
+                           int depth) {
+  const Block* block = blocks_.find(insert.text_or(2, ""));
+  if (block == nullptr) {
+    report_.passed_over(insert.type, PassReason::NO_BLOCK);
+    return;
+  }
+  if (std::find(expanding_.begin(), expanding_.end(), block) !=
+      expanding_.end()) {
+    report_.passed_over(insert.type, PassReason::SELF_INSERT);
+    return;
+  }
+  if (depth >= MAX_NESTING) {
+    report_.passed_over(insert.type, PassReason::TOO_DEEP);
+    return;
+  }
+  const long columns = std::max(1, insert.integer_or(70, 1));
+  const long rows = std::max(1, insert.integer_or(71, 1));
+  if (columns * rows > MAX_ARRAY) {
+    report_.passed_over(insert.type, PassReason::ARRAY_TOO_LARGE);
+    return;
+  }
+  const Vec3 scale{insert.number_or(41, 1), insert.number_or(42, 1),
+                   insert.number_or(43, 1)};
+  const double angle = insert.number_or(50, 0) * PI / 180;
+  const double column_spacing = insert.number_or(44, 0);
+  const double row_spacing = insert.number_or(45, 0);
+  const Vec3 at = insert.point_or(10);
+  const Affine ocs = ocs_to_world(insert.extrusion());
+  // Block points: less the base point, scaled, turned, moved to the insert
+  // point (an array element moved on along the turned rows and columns),
+  // then from the insert's OCS into the world of the enclosing block.
+  const Affine placed = Affine::translation(block->base * -1)
+                            .then(Affine::scaling(scale))
+                            .then(Affine::rotation_z(angle));
+  const double c = std::cos(angle), s = std::sin(angle);
+  report_.converted(insert.type, 0);
+  ++report_.blocks_expanded;
+  expanding_.push_back(block);
+  for (long row = 0; row < rows; ++row) {
+    for (long column = 0; column < columns; ++column) {
+      const double ox = column * column_spacing, oy = row * row_spacing;
+      const Vec3 offset{ox * c - oy * s, ox * s + oy * c, 0};
+      const Affine m = placed.then(Affine::translation(at + offset))
+                           .then(ocs)
+                           .then(to_world);
+      for (const Entity& child : block->entities)
+        draw(child, m, true, depth + 1);
+    }
+  }
+  expanding_.pop_back();
+}
+
+}  // namespace wv
