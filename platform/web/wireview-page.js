@@ -218,8 +218,12 @@
   // mode: the largest factor).
   function fitScreen() {
     const ratio = window.devicePixelRatio || 1;
-    const below = document.getElementById('keybar').offsetHeight +
-        document.getElementById('files').offsetHeight + 80;
+    // Fit mode takes all the height the rest of the page leaves (the key
+    // bar, the file controls, the status line and the gaps between them).
+    const below = fitMode
+      ? document.querySelector('main').offsetHeight - canvas.offsetHeight
+      : document.getElementById('keybar').offsetHeight +
+          document.getElementById('files').offsetHeight + 80;
     const width = document.documentElement.clientWidth - 16;
     const height = window.innerHeight - below;
     const most = Math.min(width * ratio / SCREEN_WIDTH, height * ratio / SCREEN_HEIGHT);

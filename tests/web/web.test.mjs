@@ -132,11 +132,12 @@ test('with ?scale=fit the screen fills the room at any factor, sharp', { timeout
         requestAnimationFrame(() => requestAnimationFrame(resolve))));
       const shown = await run.page.waitForFunction(() => {
         const s = document.getElementById('screen');
-        const below = document.getElementById('keybar').offsetHeight +
-          document.getElementById('files').offsetHeight + 80;
+        // The room: the window less the rest of the page.
+        const below = document.querySelector('main').offsetHeight - s.offsetHeight;
         return {
           w: s.clientWidth, h: s.clientHeight, store: [s.width, s.height],
           room: [document.documentElement.clientWidth - 16, window.innerHeight - below],
+          scrolls: document.documentElement.scrollHeight > window.innerHeight,
           rendering: getComputedStyle(s).imageRendering,
         };
       }).then((handle) => handle.jsonValue());
@@ -145,6 +146,7 @@ test('with ?scale=fit the screen fills the room at any factor, sharp', { timeout
       const factor = Math.min(shown.room[0] / 640, shown.room[1] / 400);
       assert.ok(Math.abs(shown.w - 640 * factor) <= 1 && Math.abs(shown.h - 400 * factor) <= 1, label);
       assert.ok(shown.w === shown.room[0] || shown.h === shown.room[1], label);
+      assert.equal(shown.scrolls, false, label);
       // A fractional factor: the picture prescaled to the next whole
       // factor and filtered down; a whole one: pixelated as it is.
       const whole = Number.isInteger(factor);
