@@ -15,6 +15,8 @@ struct HostOptions {
   std::string dump_dir;
   std::string wav_path;
   int scale = 2;
+  bool scale_given = false;  // --scale=N on the command line
+  bool scale_fit = false;    // --scale=fit
   bool fullscreen = false;
   bool mute = false;
   bool help = false;

@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
   } else {
     wv::SdlOptions sdl;
     sdl.scale = host.scale;
+    sdl.scale_given = host.scale_given;
+    sdl.fit = host.scale_fit;
     sdl.fullscreen = host.fullscreen;
     sdl.mute = host.mute;
     sdl.kana_note = wv::text_for(wv::TextId::WINDOW_KANA_NOTE, host.lang);

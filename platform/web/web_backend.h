@@ -17,6 +17,7 @@
 
 #include "platform/backend.h"
 #include "platform/compose.h"
+#include "platform/frame_composer.h"
 
 namespace wv {
 
@@ -116,8 +117,7 @@ class WebBackend : public Backend {
   std::uint64_t shown_text_version_ = 0;
   unsigned menu_keys_ = ~0u;
   bool first_frame_told_ = false;
-  RgbImage image_;
-  std::vector<std::uint8_t> rgba_;
+  FrameComposer composer_;
 };
 
 }  // namespace wv

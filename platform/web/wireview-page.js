@@ -296,23 +296,66 @@
   // --- the screen -----------------------------------------------------------
   const LOADING = statusText.textContent;
 
+  // Fit mode (index.html?scale=fit): the screen as large as the window
+  // allows, whole factor or not. A fractional factor is drawn sharp: the
+  // canvas holds the picture at the next whole factor above (each pixel a
+  // square of that many, nearest neighbour) and the browser filters that
+  // down to the shown size, so only the edges between pixels are blended
+  // and every pixel keeps its width. The picture itself is kept in
+  // `source`. Without it the screen goes by whole factors, as always.
+  const fitMode = new URLSearchParams(window.location.search).get('scale') === 'fit';
+  const source = document.createElement('canvas');
+  source.width = SCREEN_WIDTH;
+  source.height = SCREEN_HEIGHT;
+  const sourceContext = source.getContext('2d');
+  let prescale = 1;
+
+  function drawScreen() {
+    if (prescale === 1) {
+      context.putImageData(image, 0, 0);
+      return;
+    }
+    sourceContext.putImageData(image, 0, 0);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, 0, SCREEN_WIDTH * prescale, SCREEN_HEIGHT * prescale);
+  }
+
   function showScreen(rgba) {
     image.data.set(rgba);
-    context.putImageData(image, 0, 0);
+    drawScreen();
     if (statusText.textContent === LOADING) setStatus('');
   }
 
-  // The largest whole factor of device pixels that fits the window.
+  // The largest whole factor of device pixels that fits the window (in fit
+  // mode: the largest factor).
   function fitScreen() {
     const ratio = window.devicePixelRatio || 1;
-    const below = document.getElementById('keybar').offsetHeight +
-        document.getElementById('files').offsetHeight + 80;
+    // Fit mode takes all the height the rest of the page leaves (the key
+    // bar, the file controls, the status line and the gaps between them).
+    const below = fitMode
+      ? document.querySelector('main').offsetHeight - canvas.offsetHeight
+      : document.getElementById('keybar').offsetHeight +
+          document.getElementById('files').offsetHeight + 80;
     const width = document.documentElement.clientWidth - 16;
     const height = window.innerHeight - below;
-    const factor = Math.max(1, Math.floor(Math.min(
-        width * ratio / SCREEN_WIDTH, height * ratio / SCREEN_HEIGHT)));
-    canvas.style.width = (SCREEN_WIDTH * factor / ratio) + 'px';
-    canvas.style.height = (SCREEN_HEIGHT * factor / ratio) + 'px';
+    const most = Math.min(width * ratio / SCREEN_WIDTH, height * ratio / SCREEN_HEIGHT);
+    let factor = Math.max(1, Math.floor(most));
+    let next = 1;
+    if (fitMode && most > 0) {
+      // Fills the room's width or height, rounded to whole device pixels.
+      factor = most;
+      const whole = Math.abs(most - Math.round(most)) < 1e-9;
+      next = whole ? 1 : Math.max(1, Math.ceil(most));
+    }
+    canvas.classList.toggle('fitted', next > 1 || (fitMode && factor < 1));
+    if (next !== prescale) {
+      prescale = next;
+      canvas.width = SCREEN_WIDTH * prescale;
+      canvas.height = SCREEN_HEIGHT * prescale;
+      drawScreen();
+    }
+    canvas.style.width = (Math.round(SCREEN_WIDTH * factor) / ratio) + 'px';
+    canvas.style.height = (Math.round(SCREEN_HEIGHT * factor) / ratio) + 'px';
   }
   window.addEventListener('resize', fitScreen);
   fitScreen();
@@ -738,6 +781,8 @@
   // --- the test hooks -------------------------------------------------------
   window.wireview = {
     ready,
+    // The picture itself (in fit mode the canvas may hold it prescaled).
+    screenCanvas: () => (prescale === 1 ? canvas : source),
     frames: () => frameCount,
     idleCount: () => idleCount,
     keyLog: () => keyLog.map((entry) => ({ ...entry })),

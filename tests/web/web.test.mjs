@@ -121,6 +121,64 @@ test('the page loads and shows the default solid', { timeout: TIMEOUT }, async (
   });
 });
 
+test('with ?scale=fit the screen fills the room at any factor, sharp', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    for (const [width, height] of [[1024, 768], [1366, 768], [1920, 1080], [1400, 1000]]) {
+      await run.page.setViewportSize({ width, height });
+      // The resize event comes before the next frames are drawn.
+      await run.page.waitForFunction(([w, h]) => window.innerWidth === w &&
+        window.innerHeight === h, [width, height]);
+      await run.page.evaluate(() => new Promise((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const shown = await run.page.waitForFunction(() => {
+        const s = document.getElementById('screen');
+        // The room: the window less the rest of the page.
+        const below = document.querySelector('main').offsetHeight - s.offsetHeight;
+        return {
+          w: s.clientWidth, h: s.clientHeight, store: [s.width, s.height],
+          room: [document.documentElement.clientWidth - 16, window.innerHeight - below],
+          scrolls: document.documentElement.scrollHeight > window.innerHeight,
+          rendering: getComputedStyle(s).imageRendering,
+        };
+      }).then((handle) => handle.jsonValue());
+      const label = `${width} x ${height}: ${JSON.stringify(shown)}`;
+      // The room's width or height, the picture's shape kept.
+      const factor = Math.min(shown.room[0] / 640, shown.room[1] / 400);
+      assert.ok(Math.abs(shown.w - 640 * factor) <= 1 && Math.abs(shown.h - 400 * factor) <= 1, label);
+      assert.ok(shown.w === shown.room[0] || shown.h === shown.room[1], label);
+      assert.equal(shown.scrolls, false, label);
+      // A fractional factor: the picture prescaled to the next whole
+      // factor and filtered down; a whole one: pixelated as it is.
+      const whole = Number.isInteger(factor);
+      const next = whole ? 1 : Math.ceil(factor);
+      assert.deepEqual(shown.store, [640 * next, 400 * next], label);
+      assert.equal(shown.rendering, whole ? 'pixelated' : 'auto', label);
+      // Every pixel of the picture is a next x next square of its colour.
+      const differing = await run.page.evaluate((k) => {
+        const store = document.getElementById('screen').getContext('2d')
+          .getImageData(0, 0, 640 * k, 400 * k).data;
+        const picture = window.wireview.screenCanvas().getContext('2d')
+          .getImageData(0, 0, 640, 400).data;
+        let bad = 0;
+        for (let y = 0; y < 400 * k; y += 1) {
+          for (let x = 0; x < 640 * k; x += 1) {
+            const a = (y * 640 * k + x) * 4;
+            const b = (Math.floor(y / k) * 640 + Math.floor(x / k)) * 4;
+            if (store[a] !== picture[b] || store[a + 1] !== picture[b + 1] ||
+                store[a + 2] !== picture[b + 2]) bad += 1;
+          }
+        }
+        return bad;
+      }, next);
+      assert.equal(differing, 0, label);
+    }
+    // The picture is still the program's own.
+    await run.press('F3');
+    await run.checkpoint('front');
+    await assertSameAsHeadless(run, 'fit');
+  }, { query: 'scale=fit' });
+});
+
 test('keys pressed on the page give the pictures of the same key script', { timeout: TIMEOUT }, async () => {
   await onPage(async (run) => {
     await run.press('F3');

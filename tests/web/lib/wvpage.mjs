@@ -34,20 +34,23 @@ export class WebRun {
     page.on('request', (r) => this.requests.push(r.url()));
   }
 
-  static async open(context, base, { args, lang } = {}) {
+  static async open(context, base, { args, lang, query } = {}) {
     const page = context.pages()[0] || (await context.newPage());
     const run = new WebRun(page, base);
-    await run.load(args, lang);
+    await run.load(args, lang, query);
     return run;
   }
 
   // (Re)loads the page with the program's command tail in ?args= and the
-  // language in ?lang=.
-  async load(args, lang) {
-    const query = new URLSearchParams();
-    if (args !== undefined) query.set('args', args);
-    if (lang !== undefined) query.set('lang', lang);
-    const url = [...query].length === 0 ? this.base : `${this.base}index.html?${query}`;
+  // language in ?lang= and the page's own parameters (query, e.g.
+  // 'scale=fit').
+  async load(args, lang, query) {
+    const params = new URLSearchParams();
+    if (args !== undefined) params.set('args', args);
+    if (lang !== undefined) params.set('lang', lang);
+    const parts = [...params].length === 0 ? [] : [String(params)];
+    if (query !== undefined) parts.push(query);
+    const url = parts.length === 0 ? this.base : `${this.base}index.html?${parts.join('&')}`;
     await this.page.goto(url);
     await this.settled();
   }
@@ -133,7 +136,9 @@ export class WebRun {
   // The canvas backing store as a picture.
   async screen() {
     const url = await this.page.evaluate(() => {
-      const screen = document.getElementById('screen');
+      // The picture itself: in fit mode the canvas may hold it prescaled.
+      const screen = window.wireview.screenCanvas
+        ? window.wireview.screenCanvas() : document.getElementById('screen');
       const copy = document.createElement('canvas');
       copy.width = screen.width;
       copy.height = screen.height;
