@@ -12,10 +12,10 @@ namespace {
 inline std::uint32_t blend(std::uint32_t a, std::uint32_t b,
                            std::uint32_t weight) {
   const std::uint32_t keep = 256 - weight;
-  const std::uint32_t even = (((a & 0x00FF00FFu) * keep +
-                               (b & 0x00FF00FFu) * weight + 0x00800080u) >>
-                              8) &
-                             0x00FF00FFu;
+  const std::uint32_t even =
+      (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight + 0x00800080u) >>
+       8) &
+      0x00FF00FFu;
   const std::uint32_t odd = (((a >> 8) & 0x00FF00FFu) * keep +
                              ((b >> 8) & 0x00FF00FFu) * weight + 0x00800080u) &
                             0xFF00FF00u;

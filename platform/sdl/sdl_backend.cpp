@@ -15,6 +15,7 @@
 #include "platform/picture_layout.h"
 #include "platform/sdl/beeper.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sharp_scaler.h"
 
 namespace wv {
 namespace {
@@ -93,7 +94,10 @@ class SdlBackend : public Backend {
   void show(bool compose);
   bool create_picture_texture(std::string& error);
   bool fits_picture() const;
-  void draw_picture(const PictureLayout& layout);
+  void draw_whole(const PictureLayout& layout, const PixelRect& changed);
+  bool draw_fitted(const PictureLayout& layout, int out_w, int out_h,
+                   const PixelRect& changed);
+  void drop_fitted();
   void update_title();
   void toggle_fullscreen();
   void save_screenshot();
@@ -101,9 +105,17 @@ class SdlBackend : public Backend {
   SdlOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;    // the 640 x 400 picture
-  SDL_Texture* prescaled_ = nullptr;  // it at a whole scale, for fitting
-  int prescale_ = 0;
+  SDL_Texture* texture_ = nullptr;  // the 640 x 400 picture
+  // The composed picture not yet sent to texture_ (the fitted picture was
+  // drawn instead).
+  bool texture_stale_ = false;
+  // At a fractional scale: the whole window, the picture scaled sharp
+  // into it by scaler_ and black around it; SDL copies it as it is.
+  SDL_Texture* fitted_ = nullptr;
+  int fitted_w_ = 0, fitted_h_ = 0;
+  PictureLayout fitted_layout_;
+  SharpScaler scaler_;
+  std::uint32_t black_ = 0;  // the window's pixel value of black
   std::unique_ptr<FrameComposer> composer_;
   SdlBeeper beeper_;
   Uint64 start_counter_ = 0;
@@ -132,7 +144,7 @@ class SdlBackend : public Backend {
 
 SdlBackend::~SdlBackend() {
   beeper_.close();
-  if (prescaled_) SDL_DestroyTexture(prescaled_);
+  drop_fitted();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -381,8 +393,11 @@ void SdlBackend::present_if_due() {
 // way), else XRGB8888.
 bool SdlBackend::create_picture_texture(std::string& error) {
   Uint32 format = SDL_GetWindowPixelFormat(window_);
+  // Eight bits a channel, each in a byte of its own: the fitted picture
+  // blends the channels byte by byte.
   if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_BYTESPERPIXEL(format) != 4 ||
-      SDL_ISPIXELFORMAT_INDEXED(format) || SDL_ISPIXELFORMAT_FOURCC(format))
+      SDL_ISPIXELFORMAT_INDEXED(format) || SDL_ISPIXELFORMAT_FOURCC(format) ||
+      SDL_PIXELLAYOUT(format) != SDL_PACKEDLAYOUT_8888)
     format = SDL_PIXELFORMAT_RGB888;
   texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
                                SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -398,6 +413,7 @@ bool SdlBackend::create_picture_texture(std::string& error) {
     palette[c] = SDL_MapRGB(pixel_format, rgb.r, rgb.g, rgb.b);
   }
   SDL_FreeFormat(pixel_format);
+  black_ = palette[0];
   composer_ = std::make_unique<FrameComposer>(palette);
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
@@ -411,52 +427,96 @@ bool SdlBackend::fits_picture() const {
   return full && !options_.scale_given;
 }
 
-// The picture into the window, black around it. A whole scale is drawn
-// with nearest neighbour; a fractional one goes through the prescaled
-// texture (nearest neighbour up to the next whole factor) and is filtered
-// linearly down from there, as the sharp-bilinear filters of emulators do:
-// lines stay crisp and no pixel comes out wider than its neighbours.
-void SdlBackend::draw_picture(const PictureLayout& layout) {
+// A whole scale: SDL draws the picture with nearest neighbour, black
+// around it.
+void SdlBackend::draw_whole(const PictureLayout& layout,
+                            const PixelRect& changed) {
+  drop_fitted();
+  PixelRect send = changed;
+  if (texture_stale_) send = PixelRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+  texture_stale_ = false;
+  if (!send.empty()) {
+    const SDL_Rect rect{send.x, send.y, send.w, send.h};
+    SDL_UpdateTexture(texture_, &rect,
+                      composer_->pixels() +
+                          static_cast<std::size_t>(send.y) * SCREEN_WIDTH +
+                          send.x,
+                      FrameComposer::PITCH_BYTES);
+  }
   const SDL_Rect target{layout.x, layout.y, layout.w, layout.h};
-  if (layout.whole_scale > 0) {
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    return;
-  }
-  if (!prescaled_ || prescale_ != layout.prescale) {
-    if (prescaled_) SDL_DestroyTexture(prescaled_);
-    Uint32 format = SDL_PIXELFORMAT_RGB888;
-    SDL_QueryTexture(texture_, &format, nullptr, nullptr, nullptr);
-    prescale_ = layout.prescale;
-    prescaled_ =
-        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET,
-                          SCREEN_WIDTH * prescale_, SCREEN_HEIGHT * prescale_);
-    if (prescaled_) {
-      SDL_SetTextureBlendMode(prescaled_, SDL_BLENDMODE_NONE);
-      SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
-    }
-  }
-  if (!prescaled_ || SDL_SetRenderTarget(renderer_, prescaled_) != 0) {
-    // No texture to draw into: nearest neighbour at least shows it all.
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    return;
-  }
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, prescaled_, nullptr, &target);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
 }
 
-// Compose what changed into the texture and show it.
-void SdlBackend::show(bool compose) {
-  if (compose) {
-    const PixelRect changed = composer_->update(*gfx_, *text_);
-    if (!changed.empty()) {
-      const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
-      SDL_UpdateTexture(texture_, &rect,
-                        composer_->pixels() +
-                            static_cast<std::size_t>(changed.y) * SCREEN_WIDTH +
-                            changed.x,
-                        FrameComposer::PITCH_BYTES);
+// A fractional scale, drawn sharp: the look of the sharp-bilinear filters
+// of emulators (nearest neighbour up to the next whole factor, then
+// filtered linearly down), so lines stay crisp and no pixel comes out
+// wider than its neighbours. The scaler writes it straight into a texture
+// of the window's size, only where the picture changed, and SDL copies
+// that texture as it is. False when there is no such texture.
+bool SdlBackend::draw_fitted(const PictureLayout& layout, int out_w, int out_h,
+                             const PixelRect& changed) {
+  const bool same_layout =
+      fitted_ && fitted_w_ == out_w && fitted_h_ == out_h &&
+      fitted_layout_.x == layout.x && fitted_layout_.y == layout.y &&
+      fitted_layout_.w == layout.w && fitted_layout_.h == layout.h &&
+      fitted_layout_.prescale == layout.prescale;
+  if (!same_layout) {
+    drop_fitted();
+    Uint32 format = SDL_PIXELFORMAT_RGB888;
+    SDL_QueryTexture(texture_, &format, nullptr, nullptr, nullptr);
+    fitted_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
+                                out_w, out_h);
+    if (!fitted_) return false;
+    SDL_SetTextureBlendMode(fitted_, SDL_BLENDMODE_NONE);
+    fitted_w_ = out_w;
+    fitted_h_ = out_h;
+    fitted_layout_ = layout;
+    scaler_.set_size(SCREEN_WIDTH, SCREEN_HEIGHT, layout.w, layout.h,
+                     layout.prescale);
+  }
+  // texture_ is behind from now on.
+  texture_stale_ = texture_stale_ || !changed.empty();
+  const PixelRect part =
+      same_layout ? scaler_.affected(changed)
+                  : PixelRect{0, 0, scaler_.dst_w(), scaler_.dst_h()};
+  if (!part.empty()) {
+    // A new texture is written whole: its borders are made black.
+    const SDL_Rect rect =
+        same_layout
+            ? SDL_Rect{layout.x + part.x, layout.y + part.y, part.w, part.h}
+            : SDL_Rect{0, 0, out_w, out_h};
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(fitted_, &rect, &locked, &pitch) != 0) {
+      drop_fitted();
+      return false;
     }
+    auto* pixels = static_cast<std::uint32_t*>(locked);
+    const int pitch_px = pitch / 4;
+    if (!same_layout) {
+      for (int y = 0; y < out_h; ++y)
+        std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch_px, out_w,
+                    black_);
+      pixels += static_cast<std::ptrdiff_t>(layout.y) * pitch_px + layout.x;
+    }
+    scaler_.scale(composer_->pixels(), SCREEN_WIDTH, part, pixels, pitch_px);
+    SDL_UnlockTexture(fitted_);
+  }
+  SDL_RenderCopy(renderer_, fitted_, nullptr, nullptr);
+  return true;
+}
+
+void SdlBackend::drop_fitted() {
+  if (fitted_) SDL_DestroyTexture(fitted_);
+  fitted_ = nullptr;
+}
+
+// Compose what changed and show it.
+void SdlBackend::show(bool compose) {
+  PixelRect changed;
+  if (compose) {
+    changed = composer_->update(*gfx_, *text_);
     shown_gfx_version_ = gfx_->version();
     shown_text_version_ = text_->content_version();
     shown_once_ = true;
@@ -464,9 +524,10 @@ void SdlBackend::show(bool compose) {
   exposed_ = false;
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  SDL_RenderClear(renderer_);
-  draw_picture(fits_picture() ? fit_layout(out_w, out_h)
-                              : whole_layout(out_w, out_h));
+  const PictureLayout layout =
+      fits_picture() ? fit_layout(out_w, out_h) : whole_layout(out_w, out_h);
+  if (layout.whole_scale > 0 || !draw_fitted(layout, out_w, out_h, changed))
+    draw_whole(layout, changed);
   SDL_RenderPresent(renderer_);
   last_present_s_ = now_s();
   if (!beeper_.opened()) {

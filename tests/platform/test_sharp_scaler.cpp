@@ -34,7 +34,8 @@ Image random_image(int w, int h, unsigned seed) {
                                           0xFF00FF, 0x00FF00, 0x00FFFF,
                                           0xFFFF00, 0xFFFFFF};
   std::mt19937 random(seed);
-  Image image{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h), {}};
+  Image image{
+      w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h), {}};
   for (auto& p : image.pixels)
     p = random() % 5 == 0 ? static_cast<std::uint32_t>(random())
                           : colours[random() % 8];
@@ -81,10 +82,10 @@ Image reference(const Image& src, int dst_w, int dst_h, int p) {
         pixel |= static_cast<std::uint32_t>(std::lround(c)) << (8 * k);
       }
       out.pixels[static_cast<std::size_t>(y) * dst_w + x] = pixel;
-      const bool mixed_x = fx > 0 && source_of(x0, p, src.w) !=
-                                         source_of(x0 + 1, p, src.w);
-      const bool mixed_y = fy > 0 && source_of(y0, p, src.h) !=
-                                         source_of(y0 + 1, p, src.h);
+      const bool mixed_x =
+          fx > 0 && source_of(x0, p, src.w) != source_of(x0 + 1, p, src.w);
+      const bool mixed_y =
+          fy > 0 && source_of(y0, p, src.h) != source_of(y0 + 1, p, src.h);
       out.mixed[static_cast<std::size_t>(y) * dst_w + x] = mixed_x || mixed_y;
     }
   }
@@ -92,7 +93,8 @@ Image reference(const Image& src, int dst_w, int dst_h, int p) {
 }
 
 Image scaled(SharpScaler& scaler, const Image& src) {
-  Image out{scaler.dst_w(), scaler.dst_h(),
+  Image out{scaler.dst_w(),
+            scaler.dst_h(),
             std::vector<std::uint32_t>(
                 static_cast<std::size_t>(scaler.dst_w()) * scaler.dst_h()),
             {}};
@@ -204,9 +206,13 @@ TEST(SharpScaler, EdgesAreBlendedOverOnePixelAtMost) {
 // about 1.75 a source pixel may cover no output pixel whole, and the
 // linear filter this look comes from blends it at its middle too.)
 TEST(SharpScaler, PixelMiddlesShowTheirOwnColour) {
-  for (const auto& [w, h] :
-       {std::pair{1366, 768}, {1920, 1080}, {1400, 900}, {1300, 700},
-        {1280, 1024}, {2560, 1440}, {3840, 2160}}) {
+  for (const auto& [w, h] : {std::pair{1366, 768},
+                             {1920, 1080},
+                             {1400, 900},
+                             {1300, 700},
+                             {1280, 1024},
+                             {2560, 1440},
+                             {3840, 2160}}) {
     const PictureLayout layout = fit_layout(w, h);
     if (layout.whole_scale) continue;
     for (bool across : {true, false}) {
@@ -231,7 +237,7 @@ TEST(SharpScaler, PixelMiddlesShowTheirOwnColour) {
 // changed picture gives.
 TEST(SharpScaler, ChangedPartScaledAloneMatchesTheWhole) {
   const PixelRect changes[] = {
-      {0, 0, 640, 400}, {0, 0, 1, 1},    {639, 399, 1, 1}, {8, 16, 8, 16},
+      {0, 0, 640, 400},  {0, 0, 1, 1},     {639, 399, 1, 1}, {8, 16, 8, 16},
       {100, 37, 3, 200}, {320, 0, 1, 400}, {0, 200, 640, 1},
   };
   for (const SizeCase& c : {SIZES[0], SIZES[2], SIZES[4]}) {
