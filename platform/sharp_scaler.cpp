@@ -4,6 +4,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace wv {
 namespace {
 
@@ -20,6 +24,39 @@ inline std::uint32_t blend(std::uint32_t a, std::uint32_t b,
                              ((b >> 8) & 0x00FF00FFu) * weight + 0x00800080u) &
                             0xFF00FF00u;
   return even | odd;
+}
+
+// A row of a and b mixed by weight / 256 (1..255): four pixels at a time
+// where the processor has SSE2 (every x86-64 does), its channels in 16
+// bits each.
+void blend_rows(const std::uint32_t* a, const std::uint32_t* b,
+                std::uint32_t weight, std::uint32_t* out, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wb = _mm_set1_epi16(static_cast<short>(weight));
+  const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - weight));
+  const __m128i half = _mm_set1_epi16(128);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i lo = _mm_srli_epi16(
+        _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa),
+                          _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb)),
+            half),
+        8);
+    const __m128i hi = _mm_srli_epi16(
+        _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb)),
+            half),
+        8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < count; ++i) out[i] = blend(a[i], b[i], weight);
 }
 
 // Which output pixels read each source pixel.
@@ -85,11 +122,35 @@ std::vector<SharpScaler::Tap> SharpScaler::taps(int src, int dst,
 
 void SharpScaler::set_size(int src_w, int src_h, int dst_w, int dst_h,
                            int prescale) {
+  // Below the scale a linear filter blurs edges over several pixels: the
+  // prescale is at least the scale in both directions.
+  if (src_w > 0 && src_h > 0)
+    prescale = std::max(
+        {prescale, (dst_w + src_w - 1) / src_w, (dst_h + src_h - 1) / src_h});
   columns_ = taps(src_w, dst_w, prescale);
   rows_ = taps(src_h, dst_h, prescale);
   spans(columns_, src_w, first_column_, last_column_);
   spans(rows_, src_h, first_row_, last_row_);
-  for (auto& row : scratch_) row.assign(columns_.size(), 0);
+  region_start_.assign(static_cast<std::size_t>(std::max(0, src_w)),
+                       static_cast<int>(columns_.size()));
+  pure_.assign(region_start_.size(), 0);
+  weight_.assign(region_start_.size() * 4 + 4, 0);
+  blended_.assign(region_start_.size() + 4, 0);
+  // Backwards, so that a source pixel no column shows starts where the
+  // next one does.
+  for (int c = static_cast<int>(columns_.size()) - 1; c >= 0; --c) {
+    const Tap& t = columns_[static_cast<std::size_t>(c)];
+    const auto i = static_cast<std::size_t>(t.index);
+    region_start_[i] = c;
+    if (t.weight)
+      std::fill_n(&weight_[i * 4], 4, static_cast<std::uint16_t>(t.weight));
+    else
+      ++pure_[i];
+  }
+  for (std::size_t i = region_start_.size(); i-- > 1;)
+    region_start_[i - 1] = std::min(region_start_[i - 1], region_start_[i]);
+  // A region's pixels are written four at a time, past its end.
+  for (auto& row : scratch_) row.assign(columns_.size() + 8, 0);
 }
 
 PixelRect SharpScaler::affected(const PixelRect& changed) const {
@@ -109,7 +170,7 @@ const std::uint32_t* SharpScaler::scaled_row(const std::uint32_t* src,
   for (int k = 0; k < 2; ++k) {
     if (scratch_row_[k] == row) {
       next_scratch_ = 1 - k;  // the other one goes first
-      return scratch_[k].data();
+      return scratch_[k].data() + first;
     }
   }
   const int k = next_scratch_;
@@ -118,15 +179,71 @@ const std::uint32_t* SharpScaler::scaled_row(const std::uint32_t* src,
   const std::uint32_t* line =
       src + static_cast<std::ptrdiff_t>(row) * src_pitch;
   std::uint32_t* out = scratch_[k].data();
-  const Tap* taps = columns_.data();
-  for (int c = first; c <= last; ++c) {
-    const Tap& t = taps[c];
-    const std::uint32_t a = line[t.index];
-    *out++ = t.weight ? blend(a, line[t.index + 1],
-                              static_cast<std::uint32_t>(t.weight))
-                      : a;
+  const int from = columns_[static_cast<std::size_t>(first)].index;
+  const int to = columns_[static_cast<std::size_t>(last)].index;
+  // The blends of each source pixel with the next one, all at once (the
+  // last pixel of the row has none).
+  const int end = std::min(to, static_cast<int>(region_start_.size()) - 2);
+  int i = from;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i half = _mm_set1_epi16(128);
+  for (; i + 3 <= end; i += 4) {
+    const __m128i a =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+    const __m128i b =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i + 1));
+    const __m128i w_lo =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&weight_[4 * i]));
+    const __m128i w_hi =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&weight_[4 * i + 8]));
+    const __m128i lo = _mm_srli_epi16(
+        _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero),
+                                          _mm_sub_epi16(full, w_lo)),
+                          _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w_lo)),
+            half),
+        8);
+    const __m128i hi = _mm_srli_epi16(
+        _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero),
+                                          _mm_sub_epi16(full, w_hi)),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w_hi)),
+            half),
+        8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&blended_[i]),
+                     _mm_packus_epi16(lo, hi));
   }
-  return scratch_[k].data();
+#endif
+  for (; i <= end; ++i) {
+    const std::uint32_t w = weight_[4 * static_cast<std::size_t>(i)];
+    blended_[i] = w ? blend(line[i], line[i + 1], w) : line[i];
+  }
+  // Then each source pixel over its region: its own colour (four columns
+  // at a time, the rest written over by what follows), then its blend,
+  // which the next region writes over when there is none.
+  // (The tables are read through plain pointers: the stores below may
+  // alias anything, as far as the compiler knows.)
+  const int* region_start = region_start_.data();
+  const int* pure = pure_.data();
+  const std::uint32_t* blended = blended_.data();
+  for (i = from; i <= to; ++i) {
+    const int start = region_start[i];
+    const int own = pure[i];
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(line[i]));
+    int c = 0;
+    do {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + start + c), v);
+      c += 4;
+    } while (c < own);
+#else
+    for (int c = 0; c < own; ++c) out[start + c] = line[i];
+#endif
+    out[start + own] = blended[i];
+  }
+  return scratch_[k].data() + first;
 }
 
 void SharpScaler::scale(const std::uint32_t* src, int src_pitch,
@@ -151,8 +268,7 @@ void SharpScaler::scale(const std::uint32_t* src, int src_pitch,
       continue;
     }
     const std::uint32_t* b = scaled_row(src, src_pitch, t.index + 1, x0, x1);
-    const auto weight = static_cast<std::uint32_t>(t.weight);
-    for (int i = 0; i < width; ++i) out[i] = blend(a[i], b[i], weight);
+    blend_rows(a, b, static_cast<std::uint32_t>(t.weight), out, width);
   }
 }
 

@@ -22,8 +22,9 @@ namespace wv {
 class SharpScaler {
  public:
   // A source of src_w x src_h pixels to an output of dst_w x dst_h, through
-  // the whole factor prescale (at least 1; the next whole factor above the
-  // scale gives the sharpest look).
+  // the whole factor prescale (taken up to the scale when below it; the
+  // next whole factor above the scale is the usual choice, a larger one
+  // comes nearer to nearest neighbour).
   void set_size(int src_w, int src_h, int dst_w, int dst_h, int prescale);
   int dst_w() const { return static_cast<int>(columns_.size()); }
   int dst_h() const { return static_cast<int>(rows_.size()); }
@@ -51,10 +52,19 @@ class SharpScaler {
                                   int row, int first, int last);
 
   std::vector<Tap> columns_, rows_;
+  // The columns by source pixel, for scaling a row without a branch per
+  // column: source pixel i shows in the columns from region_start_[i],
+  // its own colour in the first pure_[i] of them, then (when weight_[i]
+  // is not 0) one column that blends it with pixel i + 1.
+  std::vector<int> region_start_, pure_;
+  // Four copies of each weight, one per channel (16 bits each).
+  std::vector<std::uint16_t> weight_;
+  std::vector<std::uint32_t> blended_;  // of the row being scaled
   // Per source pixel: the first and last output pixel that reads it.
   std::vector<int> first_column_, last_column_, first_row_, last_row_;
   // Source rows scaled across, for the output rows being made: the two
-  // rows last scaled (a blended output row needs two).
+  // rows last scaled (a blended output row needs two). Indexed by output
+  // column, with room for a few more.
   std::vector<std::uint32_t> scratch_[2];
   int scratch_row_[2] = {-1, -1};
   int next_scratch_ = 0;

@@ -124,14 +124,13 @@ const SizeCase SIZES[] = {
     {640, 400, 1400, 875, 3},
     {640, 400, 1120, 700, 2},
     // Small pictures: scales just above one and just below a whole one,
-    // large ones, a prescale other than the next whole factor, and the
-    // two sides scaled differently.
+    // large ones, a prescale above the next whole factor, and the two
+    // sides scaled differently.
     {16, 10, 17, 11, 2},
     {16, 10, 31, 19, 2},
     {16, 10, 33, 21, 3},
     {16, 10, 165, 103, 11},
     {16, 10, 40, 25, 4},
-    {16, 10, 40, 25, 2},
     {7, 5, 23, 9, 4},
     {1, 1, 5, 3, 5},
 };
@@ -172,14 +171,12 @@ TEST(SharpScaler, LooksLikePrescaledThenFilteredLinearly) {
 
 // Along a row and down a column, output pixels go through the source in
 // order, from its first pixel to its last, and each edge between two
-// source pixels is blended over one output pixel at most (when the
-// prescale is at least the scale: below it the filter widens edges).
+// source pixels is blended over one output pixel at most.
 TEST(SharpScaler, EdgesAreBlendedOverOnePixelAtMost) {
   for (const SizeCase& c : SIZES) {
     for (bool across : {true, false}) {
       const int src = across ? c.src_w : c.src_h;
       const int dst = across ? c.dst_w : c.dst_h;
-      if (src * c.prescale < dst) continue;
       SCOPED_TRACE(std::to_string(src) + " -> " + std::to_string(dst));
       const auto taps = SharpScaler::taps(src, dst, c.prescale);
       ASSERT_EQ(static_cast<int>(taps.size()), dst);
@@ -199,6 +196,16 @@ TEST(SharpScaler, EdgesAreBlendedOverOnePixelAtMost) {
       EXPECT_EQ(taps.back().index, src - 1);
     }
   }
+}
+
+// A prescale below the scale would blur the edges: it is taken up to the
+// scale.
+TEST(SharpScaler, PrescaleBelowTheScaleIsRaised) {
+  const Image src = random_image(16, 10, 5);
+  SharpScaler low, raised;
+  low.set_size(16, 10, 40, 25, 2);
+  raised.set_size(16, 10, 40, 25, 3);
+  EXPECT_EQ(scaled(low, src).pixels, scaled(raised, src).pixels);
 }
 
 // The fit layouts scale the picture sharp at the middle of every source
