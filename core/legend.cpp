@@ -5,6 +5,7 @@
 
 #include "core/key_guard.h"
 #include "core/print_at.h"
+#include "core/text_of.h"
 
 namespace wv {
 namespace {
@@ -16,15 +17,15 @@ constexpr int READOUT_COLUMN = 15;
 struct LegendRow {
   int row;
   int colour;
-  const char* text;
+  TextId text;
 };
 
 // The cursor keys: rows 17 to 23 of the left block (row 24 is the arc key).
 constexpr LegendRow KEY_ROWS[] = {
-    {17, 14, "(Ｘ軸＋) X        "}, {18, 14, "(Ｘ軸－) SHIFT+ X "},
-    {19, 14, "(Ｙ軸＋) Y        "}, {20, 14, "(Ｙ軸－) SHIFT+ Y "},
-    {21, 14, "(Ｚ軸＋) Z        "}, {22, 14, "(Ｚ軸－) SHIFT+ Z "},
-    {23, 11, "( 原点 ) O        "},
+    {17, 14, TextId::LEGEND_X_PLUS}, {18, 14, TextId::LEGEND_X_MINUS},
+    {19, 14, TextId::LEGEND_Y_PLUS}, {20, 14, TextId::LEGEND_Y_MINUS},
+    {21, 14, TextId::LEGEND_Z_PLUS}, {22, 14, TextId::LEGEND_Z_MINUS},
+    {23, 11, TextId::LEGEND_ORIGIN},
 };
 
 void clear_legend(TextScreen& screen) {
@@ -37,9 +38,9 @@ void clear_legend(TextScreen& screen) {
 
 void draw_legend(TextScreen& screen, const State& st, int mode) {
   for (const LegendRow& r : KEY_ROWS)
-    print_at(screen, r.row, LEFT_COLUMN, r.colour, r.text);
+    print_at(screen, r.row, LEFT_COLUMN, r.colour, text_of(st, r.text));
   if (st.arcs_enabled == 1)
-    print_at(screen, 24, LEFT_COLUMN, 11, "( 円弧 ) R        ");
+    print_at(screen, 24, LEFT_COLUMN, 11, text_of(st, TextId::LEGEND_ARC));
   else
     print_at(screen, 24, LEFT_COLUMN, 0, std::string(18, ' '));
 
@@ -47,19 +48,24 @@ void draw_legend(TextScreen& screen, const State& st, int mode) {
   // are: the start-point legend that came before has drawn row 20 and
   // blanked row 23.
   if (st.arc_mode == 0)
-    print_line_at(screen, 20, RIGHT_COLUMN, 11, "(ＢＳ)ｶｯﾄﾗｽﾄ");
+    print_line_at(screen, 20, RIGHT_COLUMN, 11,
+                  text_of(st, TextId::LEGEND_CUT_LAST));
   if (mode == 1) {
-    print_at(screen, 21, RIGHT_COLUMN, 12, " (リターン) ");
-    print_at(screen, 22, RIGHT_COLUMN, 12, " 始点を指定 ");
+    print_at(screen, 21, RIGHT_COLUMN, 12, text_of(st, TextId::LEGEND_RETURN));
+    print_at(screen, 22, RIGHT_COLUMN, 12,
+             text_of(st, TextId::LEGEND_START_POINT));
     print_at(screen, 23, RIGHT_COLUMN, 0, std::string(12, ' '));
   } else {
-    print_at(screen, 21, RIGHT_COLUMN, 13, " (リターン) ");
-    print_at(screen, 22, RIGHT_COLUMN, 13, " 終点を指定 ");
+    print_at(screen, 21, RIGHT_COLUMN, 13, text_of(st, TextId::LEGEND_RETURN));
+    print_at(screen, 22, RIGHT_COLUMN, 13,
+             text_of(st, TextId::LEGEND_END_POINT));
     if (st.arc_mode == 0)
-      print_at(screen, 23, RIGHT_COLUMN, 10, "+SHIFTで消去");
+      print_at(screen, 23, RIGHT_COLUMN, 10,
+               text_of(st, TextId::LEGEND_SHIFT_ERASE));
   }
   if (st.arc_mode == 1)
-    print_at(screen, 18, RIGHT_COLUMN, 14, "円を 描く");
+    print_at(screen, 18, RIGHT_COLUMN, 14,
+             text_of(st, TextId::LEGEND_ARC_MODE));
   else
     print_line_at(screen, 18, RIGHT_COLUMN, 0, std::string(9, ' '));
 }

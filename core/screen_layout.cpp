@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/exercise_texts.h"
 #include "core/key_guard.h"
 #include "core/legend.h"
 #include "core/print_at.h"
+#include "core/text_of.h"
 #include "platform/number_form.h"
 #include "platform/sjis.h"
 
@@ -20,25 +20,24 @@ constexpr int CHECK_LABEL_ROW = 15;
 
 const std::string FULL_ROW(TEXT_COLUMNS, ' ');
 const char* const BLANK_LABEL = "        ";
-const char* const IDLE_HINT = "      SPACE  回転      ";
 
 struct MenuLabel {
   float State::*enabled;
   int row, column, colour;
-  const char* text;
+  TextId text;
 };
 
 const MenuLabel MENU[] = {
-    {&State::enable_zoom_in, 3, 1, 11, "f･1 拡大  "},
-    {&State::enable_zoom_out, 5, 1, 11, "f･2 縮小  "},
-    {&State::enable_front, 8, 1, 13, "f･3 正面  "},
-    {&State::enable_plan, 10, 1, 13, "f･4 平面  "},
-    {&State::enable_right, 12, 1, 13, "f･5 右側面"},
-    {&State::enable_iso, 3, 71, 13, "f･6 等角図"},
-    {&State::enable_third_angle, 5, 71, 13, "f･7 三角法"},
-    {&State::enable_drawing, 8, 71, 14, "f･8 作図  "},
-    {&State::enable_load, 11, 71, 15, "f･9 呼出  "},
-    {&State::enable_save, 13, 71, 15, "f10 保存  "},
+    {&State::enable_zoom_in, 3, 1, 11, TextId::MENU_ZOOM_IN},
+    {&State::enable_zoom_out, 5, 1, 11, TextId::MENU_ZOOM_OUT},
+    {&State::enable_front, 8, 1, 13, TextId::MENU_FRONT},
+    {&State::enable_plan, 10, 1, 13, TextId::MENU_PLAN},
+    {&State::enable_right, 12, 1, 13, TextId::MENU_RIGHT},
+    {&State::enable_iso, 3, 71, 13, TextId::MENU_ISO},
+    {&State::enable_third_angle, 5, 71, 13, TextId::MENU_THIRD_ANGLE},
+    {&State::enable_drawing, 8, 71, 14, TextId::MENU_DRAWING},
+    {&State::enable_load, 11, 71, 15, TextId::MENU_LOAD},
+    {&State::enable_save, 13, 71, 15, TextId::MENU_SAVE},
 };
 
 // The first cells of a UTF-8 text, never splitting a two-cell character.
@@ -63,11 +62,11 @@ void install_trap_handlers(App& app) {
 
 }  // namespace
 
-const char* view_label(float yaw, float pitch) {
-  if (yaw == 45 && pitch == 35) return " 等角図 ";
-  if (yaw == 0 && pitch == 0) return " 正面図 ";
-  if (yaw == 0 && pitch == 90) return " 平面図 ";
-  if (yaw == 90 && pitch == 0) return "右側面図";
+const char* view_label(float yaw, float pitch, Lang lang) {
+  if (yaw == 45 && pitch == 35) return text_for(TextId::LABEL_ISO, lang);
+  if (yaw == 0 && pitch == 0) return text_for(TextId::LABEL_FRONT, lang);
+  if (yaw == 0 && pitch == 90) return text_for(TextId::LABEL_PLAN, lang);
+  if (yaw == 90 && pitch == 0) return text_for(TextId::LABEL_RIGHT, lang);
   return nullptr;
 }
 
@@ -97,7 +96,9 @@ void setup_screen(App& app) {
   // never runs on into the menu.
   // In exercise mode the task's name stands there instead.
   const std::string name =
-      st.task_name.empty() ? st.model_name : TASK_HEADER_PREFIX + st.task_name;
+      st.task_name.empty()
+          ? st.model_name
+          : text_of(st, TextId::TASK_HEADER_PREFIX) + st.task_name;
   print_at(screen, 1, MODEL_NAME_COLUMN, 14,
            first_cells(name, TEXT_COLUMNS - MODEL_NAME_COLUMN + 1));
 
@@ -119,13 +120,15 @@ void draw_menu(App& app) {
   // A key taken away has no label; its cells keep what they held.
   for (const MenuLabel& label : MENU)
     if (st.*label.enabled == 1)
-      print_at(screen, label.row, label.column, label.colour, label.text);
+      print_at(screen, label.row, label.column, label.colour,
+               text_of(st, label.text));
   // The check key of exercise mode, under the function keys of the right.
   if (!st.task_name.empty())
-    print_at(screen, CHECK_LABEL_ROW, 71, 12, CHECK_KEY_LABEL);
+    print_at(screen, CHECK_LABEL_ROW, 71, 12,
+             text_of(st, TextId::CHECK_KEY_LABEL));
   print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
   print_at(screen, 25, 1, 15, FULL_ROW);
-  print_at(screen, 25, 30, 15, IDLE_HINT);
+  print_at(screen, 25, 30, 15, text_of(st, TextId::IDLE_HINT));
   if (st.drawing_mode == 1) {
     // Cut at the end of the row: a long number (/U2.3456) would otherwise
     // wrap onto the next row and scroll the whole screen.
@@ -141,7 +144,7 @@ void view_label_rule(App& app) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
   if (st.yaw != st.labelled_yaw || st.pitch != st.labelled_pitch) {
-    if (const char* label = view_label(st.yaw, st.pitch))
+    if (const char* label = view_label(st.yaw, st.pitch, st.lang))
       print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, label);
   }
   st.labelled_yaw = st.yaw;

@@ -15,8 +15,9 @@ void draw_menu(App& app);
 // One pass of the rule that keeps the view label in step with the angles.
 void view_label_rule(App& app);
 
-// The label of a standard view, nullptr for any other pair of angles.
-const char* view_label(float yaw, float pitch);
+// The label of a standard view in the language, nullptr for any other pair
+// of angles.
+const char* view_label(float yaw, float pitch, Lang lang = Lang::JA);
 // True when both angles are among 0/45/90 and 0/35/90: the label place
 // keeps what it holds; otherwise it is blanked.
 bool keeps_label_place(float yaw, float pitch);

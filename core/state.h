@@ -10,6 +10,7 @@
 #include "drawing/sheet.h"
 #include "model/wire_model.h"
 #include "platform/platform.h"
+#include "texts/texts.h"
 
 namespace wv {
 
@@ -57,6 +58,8 @@ struct State {
   // Names and texts.
   std::string model_name;
   std::string title_text;
+  // The language of the screens (--lang; the page's choice).
+  Lang lang = Lang::JA;
 
   // Drawing editor.
   float drawing_mode = 0;

@@ -31,16 +31,16 @@ Cell cell_of(ViewKind view, Projection projection) {
   return {};
 }
 
-const char* view_label(ViewKind view) {
+const char* view_label(ViewKind view, Lang lang) {
   switch (view) {
     case ViewKind::front:
-      return sheet_text::FRONT_VIEW;
+      return text_for(TextId::DRAWING_FRONT_VIEW, lang);
     case ViewKind::plan:
-      return sheet_text::PLAN_VIEW;
+      return text_for(TextId::DRAWING_PLAN_VIEW, lang);
     case ViewKind::right:
-      return sheet_text::RIGHT_VIEW;
+      return text_for(TextId::DRAWING_RIGHT_VIEW, lang);
     case ViewKind::iso:
-      return sheet_text::ISO_VIEW;
+      return text_for(TextId::DRAWING_ISO_VIEW, lang);
   }
   return "";
 }
@@ -168,7 +168,7 @@ bool make_sheet(const std::vector<Segment3d>& model,
     label.at = {(p.paper_box.x1 + p.paper_box.x2) / 2,
                 p.paper_box.y1 - LABEL_ROOM + 1};
     label.height_mm = VIEW_LABEL_HEIGHT;
-    label.text = view_label(v.kind);
+    label.text = view_label(v.kind, options.lang);
     label.anchor = Anchor::centre;
     label.layer = layer_of(v.kind);
     sheet.texts.push_back(label);

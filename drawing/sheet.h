@@ -15,6 +15,7 @@
 #include "drawing/geometry.h"
 #include "drawing/scale.h"
 #include "drawing/views.h"
+#include "texts/texts.h"
 
 namespace wv {
 
@@ -30,6 +31,7 @@ struct SheetOptions {
   std::optional<DrawingScale> scale;  // none: the largest that fits
   std::string model_name;             // UTF-8; empty: untitled
   std::string date;                   // as it is to be printed
+  Lang lang = Lang::JA;               // of the view names and the labels
 };
 
 // Where a view went: paper = origin + scale * view coordinates.

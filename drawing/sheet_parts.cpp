@@ -74,15 +74,20 @@ void add_title_block(Sheet& sheet, const SheetOptions& options) {
   line(sheet, {a, split}, {a, t.y2}, Stroke::thin, Layer::title);
   line(sheet, {b, split}, {b, t.y2}, Stroke::thin, Layer::title);
   const std::string name =
-      options.model_name.empty() ? sheet_text::UNTITLED : options.model_name;
-  field(sheet, {t.x1, split, a, t.y2}, sheet_text::TITLE_LABEL, name,
-        NAME_HEIGHT);
-  field(sheet, {a, split, b, t.y2}, sheet_text::SCALE_LABEL,
+      options.model_name.empty()
+          ? text_for(TextId::DRAWING_UNTITLED, options.lang)
+          : options.model_name;
+  field(sheet, {t.x1, split, a, t.y2},
+        text_for(TextId::DRAWING_TITLE_LABEL, options.lang), name, NAME_HEIGHT);
+  field(sheet, {a, split, b, t.y2},
+        text_for(TextId::DRAWING_SCALE_LABEL, options.lang),
         scale_text(sheet.scale), NAME_HEIGHT);
   const bool third = sheet.projection == Projection::third;
   field(sheet, {b, split, t.x2, t.y2},
-        std::string(sheet_text::PROJECTION_LABEL) + "  " +
-            (third ? sheet_text::THIRD_ANGLE : sheet_text::FIRST_ANGLE),
+        std::string(text_for(TextId::DRAWING_PROJECTION_LABEL, options.lang)) +
+            "  " +
+            (third ? text_for(TextId::DRAWING_THIRD_ANGLE, options.lang)
+                   : text_for(TextId::DRAWING_FIRST_ANGLE, options.lang)),
         "", 0);
   add_projection_symbol(sheet, sheet.projection,
                         {(b + t.x2) / 2, split + (TOP_ROW - LABEL_HEIGHT) / 2},
@@ -93,9 +98,12 @@ void add_title_block(Sheet& sheet, const SheetOptions& options) {
   const double c = t.x1 + 70, d = c + 40, e = d + 40;
   for (double x : {c, d, e})
     line(sheet, {x, t.y1}, {x, split}, Stroke::thin, Layer::title);
-  field(sheet, {t.x1, t.y1, c, split}, sheet_text::NAME_LABEL, "", 0);
-  field(sheet, {c, t.y1, d, split}, sheet_text::CLASS_LABEL, "", 0);
-  field(sheet, {d, t.y1, e, split}, sheet_text::DATE_LABEL, options.date,
+  field(sheet, {t.x1, t.y1, c, split},
+        text_for(TextId::DRAWING_NAME_LABEL, options.lang), "", 0);
+  field(sheet, {c, t.y1, d, split},
+        text_for(TextId::DRAWING_CLASS_LABEL, options.lang), "", 0);
+  field(sheet, {d, t.y1, e, split},
+        text_for(TextId::DRAWING_DATE_LABEL, options.lang), options.date,
         VALUE_HEIGHT);
   text(sheet, {(e + t.x2) / 2, t.y1 + (split - t.y1 - VALUE_HEIGHT) / 2},
        VALUE_HEIGHT, sheet_text::PROGRAM, Anchor::centre);

@@ -4,6 +4,7 @@
 
 #include "core/legend.h"
 #include "core/model_measures.h"
+#include "core/text_of.h"
 #include "editor/arc_input.h"
 #include "editor/cursor_points.h"
 #include "view/projection.h"
@@ -91,7 +92,7 @@ void add_arc(App& app, int n) {
   if (!(s == e)) {
     if (!find_arc_plane(s, e).found()) {
       app.sys.screen.text_locate(2, 2);
-      app.sys.screen.text_print_line("どの平面でもない。");
+      app.sys.screen.text_print_line(text_of(st, TextId::ARC_NOT_IN_A_PLANE));
       app.sys.wait_key_or_time(0);
     } else if (!has_room(st.model, n)) {
       // An arc that does not fit into the model is refused as a whole;

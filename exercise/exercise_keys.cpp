@@ -1,8 +1,8 @@
 #include "exercise/exercise_keys.h"
 
-#include "core/exercise_texts.h"
 #include "core/print_at.h"
 #include "core/screen_layout.h"
+#include "core/text_of.h"
 #include "view/projection.h"
 #include "view/third_angle.h"
 
@@ -11,6 +11,7 @@ namespace {
 
 constexpr int LABEL_ROW = 23, LABEL_COLUMN = 59;
 const std::string FULL_ROW(80, ' ');
+const char* const CHECK_SUCCESS_TUNE = "T150 o4 mb C8E8G8 o5 C4";
 
 // The edges in one colour on the page being drawn, in the view and window
 // of the frame on the screen.
@@ -47,10 +48,13 @@ float count_of(const std::vector<Edge>& edges) {
 
 }  // namespace
 
-std::string check_counts_text(const EdgeComparison& r) {
-  return CHECK_MATCHED_TEXT + std::to_string(r.matched.size()) +
-         CHECK_MISSING_TEXT + std::to_string(r.missing.size()) +
-         CHECK_EXTRA_TEXT + std::to_string(r.extra.size());
+std::string check_counts_text(const EdgeComparison& r, Lang lang) {
+  return text_for(TextId::CHECK_MATCHED_TEXT, lang) +
+         std::to_string(r.matched.size()) +
+         text_for(TextId::CHECK_MISSING_TEXT, lang) +
+         std::to_string(r.missing.size()) +
+         text_for(TextId::CHECK_EXTRA_TEXT, lang) +
+         std::to_string(r.extra.size());
 }
 
 void task_drawing_key(App& app) {
@@ -73,9 +77,10 @@ void check_key(App& app) {
   draw_result(app, result);
   TextScreen& screen = app.sys.screen;
   print_at(screen, 25, 1, 15, FULL_ROW);
-  print_at(screen, 25, 30, 15, check_counts_text(result));
+  print_at(screen, 25, 30, 15, check_counts_text(result, st.lang));
   if (result.all_match()) {
-    print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, CHECK_SUCCESS_TEXT);
+    print_at(screen, LABEL_ROW, LABEL_COLUMN, 14,
+             text_of(st, TextId::CHECK_SUCCESS_TEXT));
     app.sys.play_tune(CHECK_SUCCESS_TUNE);
   }
 

@@ -21,6 +21,7 @@ void task_drawing_key(App& app);
 void check_key(App& app);
 
 // "一致 12  不足 3  余分 1".
-std::string check_counts_text(const EdgeComparison& result);
+std::string check_counts_text(const EdgeComparison& result,
+                              Lang lang = Lang::JA);
 
 }  // namespace wv

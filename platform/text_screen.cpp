@@ -22,6 +22,15 @@ std::size_t index_of(int row, int column) {
 
 TextScreen::TextScreen() { cells_.fill(BLANK_CELL); }
 
+void TextScreen::fill_cells(std::size_t first, std::size_t end,
+                            const TextCell& cell) {
+  for (std::size_t i = first; i < end; ++i) {
+    if (cells_[i] == cell) continue;
+    cells_[i] = cell;
+    ++content_version_;
+  }
+}
+
 void TextScreen::text_locate(int row, int column) {
   row_ = std::clamp(row, 1, TEXT_ROWS);
   column_ = std::clamp(column, 1, TEXT_COLUMNS);
@@ -92,10 +101,8 @@ void TextScreen::text_window(int top, int bottom) {
 }
 
 void TextScreen::clear_text() {
-  std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(index_of(top_, 1)),
-            cells_.begin() + static_cast<std::ptrdiff_t>(index_of(bottom_, 1)) +
-                TEXT_COLUMNS,
-            BLANK_CELL);
+  fill_cells(index_of(top_, 1), index_of(bottom_, 1) + TEXT_COLUMNS,
+             BLANK_CELL);
   row_ = top_;
   column_ = 1;
   wrap_pending_ = false;
@@ -103,7 +110,7 @@ void TextScreen::clear_text() {
 }
 
 void TextScreen::clear_all() {
-  cells_.fill(BLANK_CELL);
+  fill_cells(0, cells_.size(), BLANK_CELL);
   row_ = top_;
   column_ = 1;
   wrap_pending_ = false;
@@ -148,6 +155,16 @@ void TextScreen::put_code(std::uint16_t code, int width) {
     // the row is left as it is and the character starts the next row.
     new_line();
   }
+  // The write touches its own cells and the partners it cuts in half:
+  // it is a change only when one of them comes out different.
+  const int from = std::max(1, column_ - 1);
+  const int to = std::min(TEXT_COLUMNS, column_ + width);
+  const auto begin =
+      cells_.begin() + static_cast<std::ptrdiff_t>(index_of(row_, from));
+  const auto end =
+      cells_.begin() + static_cast<std::ptrdiff_t>(index_of(row_, to)) + 1;
+  std::array<TextCell, 4> before{};
+  std::copy(begin, end, before.begin());
   for (int i = 0; i < width; ++i) clear_partner(row_, column_ + i);
   TextCell& first = cells_[index_of(row_, column_)];
   first.code = code;
@@ -158,6 +175,7 @@ void TextScreen::put_code(std::uint16_t code, int width) {
     second = first;
     second.part = 2;
   }
+  if (!std::equal(begin, end, before.begin())) ++content_version_;
   column_ += width;
   if (column_ > TEXT_COLUMNS) {
     // The cursor waits behind the last column: the next character (or the
@@ -200,8 +218,13 @@ void TextScreen::scroll_window() {
       cells_.begin() + static_cast<std::ptrdiff_t>(index_of(top_, 1));
   const auto last_row =
       cells_.begin() + static_cast<std::ptrdiff_t>(index_of(bottom_, 1));
-  std::copy(first + TEXT_COLUMNS, last_row + TEXT_COLUMNS, first);
-  std::fill(last_row, last_row + TEXT_COLUMNS, BLANK_CELL);
+  const auto end = last_row + TEXT_COLUMNS;
+  if (!std::equal(first + TEXT_COLUMNS, end, first) ||
+      std::any_of(last_row, end,
+                  [](const TextCell& c) { return !(c == BLANK_CELL); }))
+    ++content_version_;
+  std::copy(first + TEXT_COLUMNS, end, first);
+  std::fill(last_row, end, BLANK_CELL);
 }
 
 }  // namespace wv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,8 @@ struct TextCell {
   std::uint16_t code = 0x20;  // single-byte code, or the double-byte code
   std::uint8_t colour = 0;
   std::uint8_t part = 0;  // 0 single-byte, 1 left half, 2 right half
+
+  friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 
 class TextScreen {
@@ -57,10 +60,16 @@ class TextScreen {
   int window_bottom() const { return bottom_; }
   // Row text decoded to UTF-8, 80 cells wide (a two-cell character once).
   std::string row_text(int row) const;
-  // Incremented by every change, so a backend can tell when to present.
+  // Incremented by every call that writes or moves something.
   std::uint64_t version() const { return version_; }
+  // Incremented only when a cell comes to show something else: writing the
+  // same bytes in the same colour again, moving the cursor or choosing a
+  // colour is no change. A backend presents when this one moves.
+  std::uint64_t content_version() const { return content_version_; }
 
  private:
+  // Store cells [first, end), counting a change only where one differs.
+  void fill_cells(std::size_t first, std::size_t end, const TextCell& cell);
   void put_code(std::uint16_t code, int width);
   void clear_partner(int row, int column);
   void new_line();
@@ -76,6 +85,7 @@ class TextScreen {
   // first moves the cursor to the next row.
   bool wrap_pending_ = false;
   std::uint64_t version_ = 0;
+  std::uint64_t content_version_ = 0;
 };
 
 }  // namespace wv

@@ -33,6 +33,9 @@ bool parse_host_options(const std::vector<std::string>& args,
       options.dump_dir = value;
     } else if (take_value(arg, "--wav", value)) {
       options.wav_path = value;
+    } else if (arg == "--scale=fit") {
+      options.scale_fit = true;
+      options.scale_given = false;
     } else if (take_value(arg, "--scale", value)) {
       int scale = 0;
       for (char c : value) {
@@ -43,10 +46,17 @@ bool parse_host_options(const std::vector<std::string>& args,
         scale = scale * 10 + (c - '0');
       }
       if (scale < 1 || scale > 16) {
-        error = "--scale needs a whole number from 1 to 16";
+        error = "--scale needs a whole number from 1 to 16, or fit";
         return false;
       }
       options.scale = scale;
+      options.scale_given = true;
+      options.scale_fit = false;
+    } else if (take_value(arg, "--lang", value)) {
+      if (!parse_lang(value, options.lang)) {
+        error = "--lang needs ja or en";
+        return false;
+      }
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--mute") {
@@ -130,9 +140,15 @@ Host options:
   --script=FILE    feed keys from FILE (one step a line)
   --dump=DIR       directory for the dumps of the script
   --wav=FILE       also write everything the beeper plays to a WAV file
-  --scale=N        window scale factor (default 2)
+  --scale=N        window scale factor (default 2); said on standard error
+                   when the screen is too small for it
+  --scale=fit      the picture as large as the window or screen allows, whole
+                   scale or not (sharp pixels, shape kept, black borders);
+                   fullscreen fits unless --scale=N is given
   --fullscreen     start in fullscreen
   --mute           no sound from the beeper
+  --lang=LANG      the language of the screens: ja (Japanese, the default
+                   whatever the system's locale) or en (English)
   --projection=first  the third-angle display (f7) and the drawings in
                    first-angle arrangement (default: third)
   --export=FILE    write the printable drawing of the model named on the

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "texts/texts.h"
+
 namespace wv {
 
 struct HostOptions {
@@ -13,10 +15,15 @@ struct HostOptions {
   std::string dump_dir;
   std::string wav_path;
   int scale = 2;
+  bool scale_given = false;  // --scale=N on the command line
+  bool scale_fit = false;    // --scale=fit
   bool fullscreen = false;
   bool mute = false;
   bool help = false;
   bool version = false;
+  // The language of the screens: Japanese unless --lang=en, whatever the
+  // locale of the system.
+  Lang lang = Lang::JA;
   bool samples = false;      // copy the sample models here, then end
   std::string command_tail;  // the remaining words joined by single blanks
   // Printable drawings: write the sheet (--export) and/or the model as a

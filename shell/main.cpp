@@ -12,6 +12,7 @@
 #include "shell/export_run.h"
 #include "shell/host_options.h"
 #include "shell/startup.h"
+#include "texts/texts.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -74,8 +75,11 @@ int main(int argc, char** argv) {
   } else {
     wv::SdlOptions sdl;
     sdl.scale = host.scale;
+    sdl.scale_given = host.scale_given;
+    sdl.fit = host.scale_fit;
     sdl.fullscreen = host.fullscreen;
     sdl.mute = host.mute;
+    sdl.kana_note = wv::text_for(wv::TextId::WINDOW_KANA_NOTE, host.lang);
     backend = wv::make_sdl_backend(sdl, error);
     if (!backend) {
       std::fprintf(stderr,
@@ -90,6 +94,7 @@ int main(int argc, char** argv) {
   int status = 0;
   // The state outlives the run: the final dump written below reads it.
   auto app = std::make_unique<wv::App>(*platform);
+  app->st.lang = host.lang;
   wv::apply_sheet_options(*app, host);
   if (exporting) return wv::run_export(*app, host, stderr);
   try {

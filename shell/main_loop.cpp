@@ -3,6 +3,7 @@
 #include "core/legend.h"
 #include "core/print_at.h"
 #include "core/screen_layout.h"
+#include "core/text_of.h"
 #include "editor/arc_input.h"
 #include "editor/drawing_mode.h"
 #include "editor/line_entry.h"
@@ -18,29 +19,29 @@ constexpr int LABEL_ROW = 23;
 constexpr int LABEL_COLUMN = 59;
 const char* const BLANK_LABEL = "        ";
 
-const char* const SPIN_HINT =
-    "                            SPACE  回転方向変更                           "
-    " ";
 const char* const ESC_HINT = " ESC ";
-const char* const IDLE_HINT_AFTER_ESC = "     SPACE  回転     ";
 
 // One pass of the spin: the arrow of the direction, then the step.
 void spin_step(App& app) {
   TextScreen& screen = app.sys.screen;
   const float direction = app.st.spin_direction;
   if (direction == 1) {
-    print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW, "   →   ");
-    print_at(screen, 25, 6, 15, SPIN_HINT);
+    print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW,
+             text_of(app.st, TextId::ARROW_RIGHT));
+    print_at(screen, 25, 6, 15, text_of(app.st, TextId::SPIN_HINT));
     print_at(screen, 25, 1, 12, ESC_HINT);
     step_yaw_right(app);
   } else if (direction == 2) {
-    print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW, "   ←   ");
+    print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW,
+             text_of(app.st, TextId::ARROW_LEFT));
     step_yaw_left(app);
   } else if (direction == 3) {
-    print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW, "   ↑   ");
+    print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW,
+             text_of(app.st, TextId::ARROW_UP));
     step_pitch_up(app);
   } else if (direction == 4) {
-    print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW, "   ↓   ");
+    print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW,
+             text_of(app.st, TextId::ARROW_DOWN));
     step_pitch_down(app);
   }
 }
@@ -153,7 +154,7 @@ void esc_key(App& app) {
     print_at(screen, 25, 1, BLACK, "     ");
     // This shorter hint is overwritten at once by the menu's own, as the
     // PC-98 version does.
-    print_at(screen, 25, 30, 15, IDLE_HINT_AFTER_ESC);
+    print_at(screen, 25, 30, 15, text_of(st, TextId::IDLE_HINT_AFTER_ESC));
     enable_keys(app, 1, 14);
     app.sys.key_trap_on(30);
     draw_menu(app);

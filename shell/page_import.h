@@ -8,13 +8,15 @@
 #include <string>
 
 #include "platform/web/web_backend.h"
+#include "texts/texts.h"
 
 namespace wv {
 
 // Store the uploaded bytes at upload_path (a file outside the directory)
-// into directory under the name the user's file_name gives.
+// into directory under the name the user's file_name gives; the message
+// in the language of the screens.
 ImportResult import_file(const std::string& upload_path,
                          const std::string& file_name,
-                         const std::string& directory);
+                         const std::string& directory, Lang lang = Lang::JA);
 
 }  // namespace wv

@@ -1,6 +1,6 @@
 // The program entry of wireview in the page: the browser's storage as the
-// current directory, the command tail from the page's address, then the
-// run itself, as the desktop entry does it.
+// current directory, the command tail from the page's address and the
+// language of the page, then the run itself, as the desktop entry does it.
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -19,10 +19,17 @@ int main() {
   options.command_tail = backend->command_tail();
   auto platform = std::make_unique<wv::Platform>(*backend, std::move(options));
   backend->set_frame_counter([&platform] { return platform->frames(); });
-  backend->set_importer(wv::import_file);
   int status = 0;
   bool failed = false;
   auto app = std::make_unique<wv::App>(*platform);
+  // Japanese unless the page asks for English.
+  wv::parse_lang(backend->language(), app->st.lang);
+  const wv::Lang lang = app->st.lang;
+  backend->set_importer([lang](const std::string& upload_path,
+                               const std::string& file_name,
+                               const std::string& directory) {
+    return wv::import_file(upload_path, file_name, directory, lang);
+  });
   // The drawing of the model in memory, as the desktop's --export=NAME.svg.
   backend->set_drawing_maker([&app](std::string& name) {
     name = (app->st.model_name.empty() ? "wireview" : app->st.model_name) +

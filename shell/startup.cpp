@@ -2,6 +2,7 @@
 
 #include "core/model_measures.h"
 #include "core/screen_layout.h"
+#include "core/text_of.h"
 #include "exercise/exercise_keys.h"
 #include "model/model_file.h"
 #include "shell/main_loop.h"
@@ -14,8 +15,6 @@
 namespace wv {
 namespace {
 
-const char* const TITLE_TEXT =
-    "ワイヤーフレーム立体モデラー  wireview  Version 2.1A";
 const char* const STARTUP_TUNE = "T140 o3 mb E8C8E8G8 F+8D8F+8A8 G4D4 ml <G4";
 
 // The built-in solid in the record layout of a model file: an 80 x 80 x 40
@@ -42,8 +41,10 @@ const float DEFAULT_SOLID[] = {
 // clang-format on
 
 void report_missing_file(App& app, const std::string& word) {
-  app.sys.screen.text_print_line(" " + word + " というファイルはありません。");
-  app.sys.screen.text_print_line(" デフォルトの立体データを表示します。");
+  app.sys.screen.text_print_line(" " + word +
+                                 text_of(app.st, TextId::NO_SUCH_FILE));
+  app.sys.screen.text_print_line(
+      text_of(app.st, TextId::SHOWING_DEFAULT_SOLID));
   app.sys.wait_key_or_time(5);
 }
 
@@ -140,7 +141,7 @@ void load_default_solid(State& st) {
 
 void run_wireview(App& app) {
   State& st = app.st;
-  st.title_text = TITLE_TEXT;
+  st.title_text = text_of(st, TextId::TITLE);
   bind_trap_handlers(app);
   app.sys.set_state_reporter(
       [&app](JsonWriter& json) { report_state(app.st, json); });

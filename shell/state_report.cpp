@@ -72,6 +72,7 @@ void report_state(const State& st, JsonWriter& j) {
   j.number("error_code", st.error_code);
   j.string("model_name", st.model_name);
   j.string("title_text", st.title_text);
+  j.string("lang", lang_code(st.lang));
   j.string("task_name", st.task_name);
 
   const int last =

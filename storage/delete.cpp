@@ -6,6 +6,7 @@
 #include "core/model_measures.h"
 #include "core/print_at.h"
 #include "core/screen_layout.h"
+#include "core/text_of.h"
 #include "platform/sjis.h"
 #include "storage/file_rules.h"
 #include "storage/file_screens.h"
@@ -15,9 +16,6 @@
 namespace wv {
 namespace {
 
-const char* const DELETE_HINT =
-    "  削除したいデータの名前の上でリターンキーをおそう!";
-const char* const DELETE_QUESTION = "を削除しますか？<Y/N>";
 constexpr int RULE_LENGTH = 53;
 constexpr int QUESTION_ROW = 15;
 constexpr int QUESTION_COLUMN = 20;
@@ -34,7 +32,7 @@ void show_delete_hint(App& app) {
   screen.text_print_line("");
   screen.text_color(7);
   screen.text_print_line(std::string(RULE_LENGTH, '-'));
-  screen.text_print_line(DELETE_HINT);
+  screen.text_print_line(text_of(app.st, TextId::DELETE_HINT));
   screen.text_print(std::string(RULE_LENGTH, '-'));
 }
 
@@ -53,8 +51,9 @@ void ask_and_delete(App& app) {
   screen.text_next_zone();
   // A name longer than eight cells pushes the question further right; the
   // wipe then covers it too.
-  const int question_end = screen.cursor_column() + text_cells(DELETE_QUESTION);
-  screen.text_print_line(DELETE_QUESTION);
+  const char* const question = text_of(st, TextId::DELETE_QUESTION);
+  const int question_end = screen.cursor_column() + text_cells(question);
+  screen.text_print_line(question);
   int code;
   while ((code = sys.read_key()) < 0) {
   }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "texts/texts.h"
+
 namespace wv {
 
 enum class DiskErrorClass {
@@ -25,24 +27,32 @@ constexpr std::string_view ERROR_NUMBER_MARK = "{}";
 
 struct DiskMessage {
   DiskErrorClass kind;
-  std::string_view top;     // row 14, colour 7
-  std::string_view bottom;  // row 15, colour 6
+  std::string_view top;     // row 14, colour 7 (the Japanese text)
+  std::string_view bottom;  // row 15, colour 6 (the Japanese text)
+  TextId top_text;          // the same lines in the text table, for the
+  TextId bottom_text;       // language of the screens
 };
 
-// Every message text in one place, in Japanese as the program's own texts.
-// The no-disk message is the PC-98 one, blanks included.
-inline constexpr DiskMessage DISK_MESSAGES[] = {
-    {DiskErrorClass::NOT_READY, "  フロッピーディスクが入っていません！　",
-     "    ディスクを入れて、何かキーを押す。  "},
-    {DiskErrorClass::FULL, "        ディスクがいっぱいです！",
-     "     空きを作って、何かキーを押す。"},
+// The message of each class. The texts of both languages are in the
+// table of the error handler (texts/error_texts.cpp); the no-disk message
+// is the PC-98 one, blanks included.
+inline const DiskMessage DISK_MESSAGES[] = {
+    {DiskErrorClass::NOT_READY, text_for(TextId::NO_DISK, Lang::JA),
+     text_for(TextId::INSERT_DISK, Lang::JA), TextId::NO_DISK,
+     TextId::INSERT_DISK},
+    {DiskErrorClass::FULL, text_for(TextId::DISK_FULL_TOP, Lang::JA),
+     text_for(TextId::DISK_FULL_BOTTOM, Lang::JA), TextId::DISK_FULL_TOP,
+     TextId::DISK_FULL_BOTTOM},
     {DiskErrorClass::WRITE_PROTECTED,
-     "  ディスクかファイルが保護されています！",
-     "     保護を外して、何かキーを押す。"},
-    {DiskErrorClass::NOT_FOUND, "  ファイルかフォルダが見つかりません！",
-     "            何かキーを押す。"},
-    {DiskErrorClass::OTHER, "    ディスクのエラーです！（番号 {}）",
-     "            何かキーを押す。"},
+     text_for(TextId::DISK_PROTECTED_TOP, Lang::JA),
+     text_for(TextId::DISK_PROTECTED_BOTTOM, Lang::JA),
+     TextId::DISK_PROTECTED_TOP, TextId::DISK_PROTECTED_BOTTOM},
+    {DiskErrorClass::NOT_FOUND, text_for(TextId::DISK_NOT_FOUND_TOP, Lang::JA),
+     text_for(TextId::DISK_PRESS_ANY_KEY, Lang::JA), TextId::DISK_NOT_FOUND_TOP,
+     TextId::DISK_PRESS_ANY_KEY},
+    {DiskErrorClass::OTHER, text_for(TextId::DISK_OTHER_TOP, Lang::JA),
+     text_for(TextId::DISK_PRESS_ANY_KEY, Lang::JA), TextId::DISK_OTHER_TOP,
+     TextId::DISK_PRESS_ANY_KEY},
 };
 
 // The class of a run-time error that has a message; none for errors that

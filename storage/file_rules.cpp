@@ -87,14 +87,22 @@ int key_move(int sel, KeyNumber key) {
   return sel;
 }
 
-std::string key_caption(int k) {
+std::string key_caption(int k, Lang lang) {
+  if (k == KEY_TAKE_BACK) return text_for(TextId::KEY_TAKE_BACK_CAPTION, lang);
+  if (k == KEY_ACCEPT) return text_for(TextId::KEY_ACCEPT_CAPTION, lang);
+  if (lang == Lang::EN) {
+    if (k >= 1 && k <= 26)
+      return std::string(1, static_cast<char>('A' + k - 1));
+    if (k >= 27 && k <= 36)
+      return std::string(1, static_cast<char>('0' + k - 27));
+    if (k >= 37 && k <= 58) return std::string(1, ENGLISH_KEY_SIGNS[k - 37]);
+    return "";
+  }
   if (k >= 1 && k <= 47)
     return sjis_to_utf8(std::string(1, static_cast<char>(0xB1 + k - 1)));
   if (k >= 48 && k <= 57)
     return std::string(1, static_cast<char>('0' + k - 48));
   if (k == 58) return "ｯ";
-  if (k == KEY_TAKE_BACK) return "戻る";
-  if (k == KEY_ACCEPT) return "ＯＫ";
   return "";
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/disk.h"
 #include "platform/types.h"
+#include "texts/texts.h"
 
 namespace wv {
 
@@ -56,14 +57,20 @@ int list_move(int sel, int list_end, KeyNumber key);
 // and wrap from the last column to the first and back.
 int key_move(int sel, KeyNumber key);
 
-// Caption of on-screen key k: the half-width katakana B1h..DFh (ｱ .. ﾟ),
-// the digits, ｯ, 戻る, ＯＫ. Empty outside 1..KEY_COUNT.
-std::string key_caption(int k);
+// Caption of on-screen key k. Japanese: the half-width katakana B1h..DFh
+// (ｱ .. ﾟ), the digits, ｯ, 戻る, ＯＫ. English: the letters A..Z, the
+// digits, the 22 signs a file name may hold (ENGLISH_KEY_SIGNS), Back, OK.
+// Empty outside 1..KEY_COUNT.
+std::string key_caption(int k, Lang lang = Lang::JA);
 template <std::size_t N>
-void fill_key_caps(std::array<std::string, N>& caps) {
+void fill_key_caps(std::array<std::string, N>& caps, Lang lang = Lang::JA) {
   for (std::size_t k = 0; k < N; ++k)
-    caps[k] = key_caption(static_cast<int>(k));
+    caps[k] = key_caption(static_cast<int>(k), lang);
 }
+// Keys 37..58 of the English keyboard: the signs of the MS-DOS file names
+// (no path, wildcard, extension or quoting characters) and the few more a
+// host file name takes without trouble.
+inline constexpr const char* ENGLISH_KEY_SIGNS = "-_!#$%&'()@^`{}~+,;=[]";
 
 // Characters of a UTF-8 text: code points, and each byte that starts no
 // UTF-8 sequence counts as one.

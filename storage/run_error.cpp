@@ -4,6 +4,7 @@
 // key; other run-time errors go back to the main screen silently. The
 // caller closes the open file first and resumes at the restart point.
 #include "core/print_at.h"
+#include "core/text_of.h"
 #include "storage/disk_messages.h"
 #include "storage/file_screens.h"
 
@@ -22,8 +23,10 @@ void handle_run_error(App& app, int error_code) {
   screen.text_window(2, 24);
   for (int row = 13; row <= 16; ++row)
     print_line_at(screen, row, 20, 7, std::string(42, ' '));
-  print_at(screen, 14, 21, 7, message_line(message.top, error_code));
-  print_at(screen, 15, 21, 6, message_line(message.bottom, error_code));
+  print_at(screen, 14, 21, 7,
+           message_line(text_of(app.st, message.top_text), error_code));
+  print_at(screen, 15, 21, 6,
+           message_line(text_of(app.st, message.bottom_text), error_code));
   app.sys.wait_key_or_time(0);
 }
 

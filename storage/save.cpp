@@ -5,6 +5,7 @@
 
 #include "core/print_at.h"
 #include "core/screen_layout.h"
+#include "core/text_of.h"
 #include "model/model_file.h"
 #include "storage/file_rules.h"
 #include "storage/file_screens.h"
@@ -14,10 +15,6 @@
 namespace wv {
 namespace {
 
-const char* const CAPACITY_MESSAGE =
-    "              これ以上、プログラムを保存できません！";
-const char* const NAME_PROMPT = "保存名を８文字以内で入力しよう。";
-const char* const DUPLICATE_MESSAGE = "同じ名前では保存できません！";
 constexpr int KEY_COLOUR = 6;
 constexpr int HIGHLIGHT = 13;
 
@@ -61,7 +58,7 @@ bool is_listed(const State& st, const std::string& name) {
 // short), then the field is emptied.
 void refuse_name(App& app) {
   app.sys.tone(100, 1);
-  print_at(app.sys.screen, 11, 49, 12, DUPLICATE_MESSAGE);
+  print_at(app.sys.screen, 11, 49, 12, text_of(app.st, TextId::SAVE_DUPLICATE));
   app.sys.wait_key_or_time(3);
   print_at(app.sys.screen, 11, 49, 0, std::string(28, ' '));
   app.st.model_name.clear();
@@ -103,7 +100,9 @@ bool write_new_model_file(App& app, const std::string& previous_name) {
   std::string temporary;
   try {
     temporary = disk.open_write_temporary();
-    write_model_records(disk, st.model, st.title_text);
+    // The last line names the writing program in Japanese whatever the
+    // language of the screens: a model file does not depend on it.
+    write_model_records(disk, st.model, text_for(TextId::TITLE, Lang::JA));
     disk.close_file();
     return disk.publish_no_replace(temporary, st.model_name);
   } catch (const RunError&) {
@@ -118,14 +117,14 @@ bool write_new_model_file(App& app, const std::string& previous_name) {
 void compose_and_write(App& app) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
-  fill_key_caps(st.key_caps);
+  fill_key_caps(st.key_caps, st.lang);
   screen.text_window(1, 13);
   screen.text_color(KEY_COLOUR);
   for (int k = KEY_COUNT; k >= 1; --k) draw_key(app, k);
   st.key_sel = 1;
   screen.text_color(HIGHLIGHT);
   draw_key(app, 1);
-  print_line_at(screen, 6, 47, 7, NAME_PROMPT);
+  print_line_at(screen, 6, 47, 7, text_of(st, TextId::SAVE_PROMPT));
   const std::string remembered = st.model_name;
   st.model_name.clear();
   while (true) {
@@ -190,7 +189,7 @@ void save_model(App& app) {
     sys.screen.text_window(23, 23);
     sys.screen.clear_text();
     sys.screen.text_color(3);
-    sys.screen.text_print(CAPACITY_MESSAGE);
+    sys.screen.text_print(text_of(st, TextId::SAVE_CAPACITY));
     sys.wait_key_or_time(5);
   } else {
     compose_and_write(app);

@@ -1,6 +1,7 @@
 #include "view/rotation_zoom.h"
 
 #include "core/print_at.h"
+#include "core/text_of.h"
 #include "view/projection.h"
 
 namespace wv {
@@ -11,13 +12,13 @@ constexpr int LABEL_COLUMN = 59;
 const char* const BLANK_LABEL = "        ";
 
 // A cursor key: one step with its label shown during the frame.
-void cursor_key(App& app, void (*step)(App&), const char* label,
-                bool show_label) {
+void cursor_key(App& app, void (*step)(App&), TextId label, bool show_label) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
   st.click_on = 1;
   disable_keys(app, 1, 14);
-  if (show_label) print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, label);
+  if (show_label)
+    print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, text_of(st, label));
   flush_keyboard(app);
   step(app);
   transform_view(app);
@@ -30,13 +31,13 @@ void cursor_key(App& app, void (*step)(App&), const char* label,
 
 // f･1 and f･2: a new zoom, one frame without recomputing the view tables
 // (and so without the frame delay).
-void zoom_key(App& app, float (*zoom_step)(float), const char* label) {
+void zoom_key(App& app, float (*zoom_step)(float), TextId label) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
   st.click_on = 1;
   disable_keys(app, 1, 14);
   st.zoom = zoom_step(st.zoom);
-  print_at(screen, LABEL_ROW, LABEL_COLUMN, 13, label);
+  print_at(screen, LABEL_ROW, LABEL_COLUMN, 13, text_of(st, label));
   draw_frame(app);
   print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
   flush_keyboard(app);
@@ -81,29 +82,29 @@ void step_pitch_down(App& app) {
 // The third-angle display steps with ↑ while its turns are instant and
 // shows no arrow then.
 void cursor_up_key(App& app) {
-  cursor_key(app, step_pitch_up, "   ↑   ", app.st.instant_turn != 1);
+  cursor_key(app, step_pitch_up, TextId::ARROW_UP, app.st.instant_turn != 1);
 }
 
 void cursor_left_key(App& app) {
-  cursor_key(app, step_yaw_left, "   ←   ", true);
+  cursor_key(app, step_yaw_left, TextId::ARROW_LEFT, true);
 }
 
 void cursor_right_key(App& app) {
-  cursor_key(app, step_yaw_right, "   →   ", true);
+  cursor_key(app, step_yaw_right, TextId::ARROW_RIGHT, true);
 }
 
 void cursor_down_key(App& app) {
-  cursor_key(app, step_pitch_down, "   ↓   ", true);
+  cursor_key(app, step_pitch_down, TextId::ARROW_DOWN, true);
 }
 
 void zoom_in_key(App& app) {
   if (app.st.enable_zoom_in != 1) return;
-  zoom_key(app, zoom_step_in, " 拡大中 ");
+  zoom_key(app, zoom_step_in, TextId::LABEL_ZOOMING_IN);
 }
 
 void zoom_out_key(App& app) {
   if (app.st.enable_zoom_out != 1) return;
-  zoom_key(app, zoom_step_out, " 縮小中 ");
+  zoom_key(app, zoom_step_out, TextId::LABEL_ZOOMING_OUT);
 }
 
 void toggle_axes(App& app) {

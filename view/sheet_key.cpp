@@ -1,8 +1,8 @@
 #include "view/sheet_key.h"
 
 #include "core/print_at.h"
+#include "core/text_of.h"
 #include "platform/sjis.h"
-#include "view/sheet_messages.h"
 #include "view/sheet_output.h"
 
 namespace wv {
@@ -10,6 +10,8 @@ namespace {
 
 constexpr int MESSAGE_ROW = 24, MESSAGE_COLUMN = 1, MESSAGE_COLOUR = 6;
 constexpr int MESSAGE_CELLS = 79;
+// When the model has no name (the built-in solid): NAME.pdf.
+const char* const UNNAMED_FILE = "wireview";
 
 // One message at a time: the rest of the row is blanked.
 void say(App& app, const std::string& text) {
@@ -19,16 +21,16 @@ void say(App& app, const std::string& text) {
   print_at(app.sys.screen, MESSAGE_ROW, MESSAGE_COLUMN, MESSAGE_COLOUR, line);
 }
 
-const char* reason(int code) {
+TextId reason(int code) {
   switch (code) {
     case ERR_DISK_FULL:
-      return sheet_message::DISK_FULL;
+      return TextId::SHEET_DISK_FULL;
     case ERR_PERMISSION_DENIED:
-      return sheet_message::WRITE_PROTECTED;
+      return TextId::SHEET_WRITE_PROTECTED;
     case ERR_DISK_NOT_READY:
-      return sheet_message::NO_DISK;
+      return TextId::SHEET_NO_DISK;
     default:
-      return sheet_message::NOT_WRITTEN;
+      return TextId::SHEET_NOT_WRITTEN;
   }
 }
 
@@ -37,13 +39,13 @@ const char* reason(int code) {
 void write_drawing_key(App& app) {
   std::string bytes, error;
   if (!sheet_file_bytes(app, SheetFormat::pdf, bytes, error)) {
-    say(app, sheet_pdf_available() ? sheet_message::NOT_MADE
-                                   : sheet_message::PAGE_USES_BUTTON);
+    say(app, text_of(app.st, sheet_pdf_available()
+                                 ? TextId::SHEET_NOT_MADE
+                                 : TextId::SHEET_PAGE_USES_BUTTON));
     return;
   }
-  const std::string base = app.st.model_name.empty()
-                               ? sheet_message::UNNAMED_FILE
-                               : app.st.model_name;
+  const std::string base =
+      app.st.model_name.empty() ? UNNAMED_FILE : app.st.model_name;
   Disk& disk = app.sys.disk;
   std::string temporary;
   try {
@@ -59,16 +61,16 @@ void write_drawing_key(App& app) {
       const bool published = disk.publish_no_replace(temporary, name);
       temporary.clear();  // published or removed
       if (published) {
-        say(app, sheet_message::WRITTEN_BEFORE + name +
-                     sheet_message::WRITTEN_AFTER);
+        say(app, text_of(app.st, TextId::SHEET_WRITTEN_BEFORE) + name +
+                     text_of(app.st, TextId::SHEET_WRITTEN_AFTER));
         return;
       }
     }
-    say(app, sheet_message::NOT_WRITTEN);
+    say(app, text_of(app.st, TextId::SHEET_NOT_WRITTEN));
   } catch (const RunError& e) {
     disk.abandon_file();
     if (!temporary.empty()) disk.remove_quietly(temporary);
-    say(app, reason(e.code));
+    say(app, text_of(app.st, reason(e.code)));
   }
 }
 

@@ -43,6 +43,7 @@ SheetOptions sheet_options_of(const App& app) {
       app.st.first_angle == 1 ? Projection::first : Projection::third;
   o.grid_step_mm = app.st.grid_unit;
   o.model_name = app.st.model_name;
+  o.lang = app.st.lang;
   if (o.date.empty()) o.date = today_text();
   return o;
 }

@@ -13,19 +13,15 @@
 #include "core/model_measures.h"
 #include "core/print_at.h"
 #include "core/screen_layout.h"
+#include "core/text_of.h"
 #include "view/projection.h"
 #include "view/rotation_zoom.h"
 #include "view/sheet_key.h"
-#include "view/sheet_messages.h"
 #include "view/view_turns.h"
 
 namespace wv {
 namespace {
 
-const char* const LABEL_FRONT = " 正面図 ";
-const char* const LABEL_PLAN = " 平面図 ";
-const char* const LABEL_RIGHT = "右側面図";
-const char* const LABEL_THIRD_ANGLE = "第三角法";
 const char* const ESC_HINT = " ESC ";
 const std::string BOTTOM_BAR(80, ' ');
 constexpr int LABEL_ROW = 23, LABEL_COLUMN = 59;
@@ -155,7 +151,8 @@ void place_views(App& app, const ThirdAngleLayout& l,
 
 void show_views(App& app, bool first_angle) {
   print_at(app.sys.screen, LABEL_ROW, LABEL_COLUMN, 14,
-           first_angle ? sheet_message::FIRST_ANGLE_LABEL : LABEL_THIRD_ANGLE);
+           text_of(app.st, first_angle ? TextId::LABEL_FIRST_ANGLE
+                                       : TextId::LABEL_THIRD_ANGLE));
   flip_pages(app);
 }
 
@@ -164,12 +161,15 @@ CapturedViews compose_views(App& app, const ThirdAngleLayout& l,
                             float shift_at_start,
                             const FirstAngleCorners* first) {
   CapturedViews views;
-  views.front = capture_view(app, shift_at_start, front_view_key, LABEL_FRONT,
-                             l.front_capture);
-  views.plan = capture_view(app, shift_at_start, plan_view_key, LABEL_PLAN,
-                            l.plan_capture);
-  views.right = capture_view(app, shift_at_start, right_view_key, LABEL_RIGHT,
-                             l.right_capture);
+  views.front =
+      capture_view(app, shift_at_start, front_view_key,
+                   text_of(app.st, TextId::LABEL_FRONT), l.front_capture);
+  views.plan =
+      capture_view(app, shift_at_start, plan_view_key,
+                   text_of(app.st, TextId::LABEL_PLAN), l.plan_capture);
+  views.right =
+      capture_view(app, shift_at_start, right_view_key,
+                   text_of(app.st, TextId::LABEL_RIGHT), l.right_capture);
   place_views(app, l, views, first);
   app.sys.tone(3000, 1);
   app.sys.tone(4000, 1);
@@ -283,7 +283,8 @@ void run_display(App& app, WireModel* other, const std::string& name) {
   restore_view(st, saved);
   print_at(screen, 25, 1, 12, ESC_HINT);
   // The new keys, in the bar's own colour so that the bar stays white.
-  print_at(screen, 25, KEY_HINT_COLUMN, 15, sheet_message::KEY_HINT);
+  print_at(screen, 25, KEY_HINT_COLUMN, 15,
+           text_of(st, TextId::SHEET_KEY_HINT));
   traps_off(app);
 
   wait_for_esc(app, plan.layout, views, corners);

@@ -1,6 +1,7 @@
 #include "view/view_turns.h"
 
 #include "core/print_at.h"
+#include "core/text_of.h"
 #include "view/projection.h"
 
 namespace wv {
@@ -12,13 +13,13 @@ constexpr int LABEL_COLUMN = 59;
 struct StandardView {
   float State::*enabled;
   float yaw, pitch;
-  const char* label;
+  TextId label;
 };
 
-const StandardView FRONT{&State::enable_front, 0, 0, " 正面図 "};
-const StandardView PLAN{&State::enable_plan, 0, 90, " 平面図 "};
-const StandardView RIGHT{&State::enable_right, 90, 0, "右側面図"};
-const StandardView ISO{&State::enable_iso, 45, 35, " 等角図 "};
+const StandardView FRONT{&State::enable_front, 0, 0, TextId::LABEL_FRONT};
+const StandardView PLAN{&State::enable_plan, 0, 90, TextId::LABEL_PLAN};
+const StandardView RIGHT{&State::enable_right, 90, 0, TextId::LABEL_RIGHT};
+const StandardView ISO{&State::enable_iso, 45, 35, TextId::LABEL_ISO};
 
 void view_key(App& app, const StandardView& view) {
   State& st = app.st;
@@ -26,12 +27,13 @@ void view_key(App& app, const StandardView& view) {
   TextScreen& screen = app.sys.screen;
   disable_keys(app, 1, 14);
   // Shown even when the turn is a jump.
-  print_at(screen, LABEL_ROW, LABEL_COLUMN, 13, " 回転中 ");
+  print_at(screen, LABEL_ROW, LABEL_COLUMN, 13,
+           text_of(st, TextId::LABEL_TURNING));
   flush_keyboard(app);
   st.target_yaw = view.yaw;
   st.target_pitch = view.pitch;
   turn_to_view(app);
-  print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, view.label);
+  print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, text_of(st, view.label));
   flush_keyboard(app);
   enable_keys(app, 1, 14);
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <thread>
 
 #include "platform/compose.h"
+#include "platform/frame_composer.h"
+#include "platform/picture_layout.h"
 #include "platform/sdl/beeper.h"
 #include "platform/sdl/key_map.h"
 
@@ -17,15 +20,19 @@ namespace wv {
 namespace {
 
 constexpr int MAX_SCALE = 16;
-// The last stretch of a wait is spun rather than slept, because a sleep
-// wakes up late; frame delays come in 10 us units. The stretch follows how
-// late sleeps have been waking up on this host, within these bounds.
-constexpr double MIN_SPIN_S = 0.0001;
-constexpr double MAX_SPIN_S = 0.002;
+// A sleep wakes up late. Rather than spinning the processor through the
+// last stretch of a wait, the lateness of one wait is taken off the next
+// one when that follows straight after (as frame delays do), so a run of
+// frame delays keeps its pace on average; at most this much is carried.
+constexpr double MAX_CARRY_S = 0.005;
+// Waits further apart than this are not one run.
+constexpr double CARRY_GAP_S = 0.1;
 constexpr double PUMP_INTERVAL_S = 0.001;
-// How long an idle main loop gives the processor away at a time. A key
-// press ends the wait at once.
-constexpr int IDLE_WAIT_MS = 20;
+// How long an idle main loop gives the processor away at a time. Any host
+// event (a key, the window closed or uncovered) ends the wait at once, and
+// a picture waiting to be shown shortens it; each wake-up costs a round of
+// polls, so an idle program wakes only ten times a second.
+constexpr int IDLE_WAIT_MS = 100;
 // Key presses kept between two polls; the keyboard buffer behind them
 // holds fewer anyway.
 constexpr std::size_t MAX_PENDING_KEYS = 64;
@@ -84,6 +91,9 @@ class SdlBackend : public Backend {
   double present_due_in_s();
   void present_if_due();
   void show(bool compose);
+  bool create_picture_texture(std::string& error);
+  bool fits_picture() const;
+  void draw_picture(const PictureLayout& layout);
   void update_title();
   void toggle_fullscreen();
   void save_screenshot();
@@ -91,12 +101,16 @@ class SdlBackend : public Backend {
   SdlOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;    // the 640 x 400 picture
+  SDL_Texture* prescaled_ = nullptr;  // it at a whole scale, for fitting
+  int prescale_ = 0;
+  std::unique_ptr<FrameComposer> composer_;
   SdlBeeper beeper_;
   Uint64 start_counter_ = 0;
   double counter_hz_ = 1;
   double refresh_interval_s_ = 1.0 / 60;
-  double sleep_late_s_ = 0.0001;  // how late sleeps wake up, on average
+  double carry_s_ = 0;  // how late the last wait ended
+  double last_wait_end_s_ = -1;
   double last_pump_s_ = -1;
 
   std::vector<KeyEvent> pending_;
@@ -114,11 +128,11 @@ class SdlBackend : public Backend {
   std::uint64_t shown_gfx_version_ = 0;
   std::uint64_t shown_text_version_ = 0;
   double last_present_s_ = -1;
-  RgbImage image_;
 };
 
 SdlBackend::~SdlBackend() {
   beeper_.close();
+  if (prescaled_) SDL_DestroyTexture(prescaled_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -134,27 +148,61 @@ bool SdlBackend::open(std::string& error) {
   SDL_EnableScreenSaver();
 
   int scale = std::clamp(options_.scale, 1, MAX_SCALE);
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    while (scale > 1 && (SCREEN_WIDTH * scale > usable.w ||
-                         SCREEN_HEIGHT * scale > usable.h))
-      --scale;
+  int window_w = SCREEN_WIDTH * scale, window_h = SCREEN_HEIGHT * scale;
+  // The room there is: the desktop less its panels for a window, the
+  // whole screen in full screen.
+  SDL_Rect usable{}, screen{};
+  const bool have_usable = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  const bool have_screen = SDL_GetDisplayBounds(0, &screen) == 0;
+  if (options_.fit && have_usable) {
+    // As large as the desktop allows, the picture's shape kept.
+    const PictureLayout layout = fit_layout(usable.w, usable.h);
+    window_w = std::max(SCREEN_WIDTH, layout.w);
+    window_h = std::max(SCREEN_HEIGHT, layout.h);
+  } else if (!options_.fit) {
+    const SDL_Rect& room = options_.fullscreen ? screen : usable;
+    if (options_.fullscreen ? have_screen : have_usable) {
+      const int fits = std::max(1, largest_whole_scale(room.w, room.h));
+      // A scale asked for that the screen cannot show is said, not
+      // quietly taken down (the default of 2 is taken down quietly).
+      if (options_.scale_given && scale > fits)
+        std::fprintf(stderr,
+                     "wireview: --scale=%d does not fit the screen (%d x %d "
+                     "%s); using --scale=%d (--scale=fit fills the screen)\n",
+                     scale, room.w, room.h,
+                     options_.fullscreen ? "in fullscreen" : "usable", fits);
+      if (!have_usable) usable = room;
+      const int window_fits =
+          std::max(1, largest_whole_scale(usable.w, usable.h));
+      scale = std::min(scale, window_fits);
+      window_w = SCREEN_WIDTH * scale;
+      window_h = SCREEN_HEIGHT * scale;
+    }
   }
   // The window's pixels are sent with shared memory, not through OpenGL
   // (SDL would otherwise open an OpenGL context just to decide).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int create_w = window_w, create_h = window_h;
+  if (options_.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Opened at the screen's size, so that it covers the screen even where
+    // no window manager makes it full screen.
+    if (have_screen) {
+      create_w = screen.w;
+      create_h = screen.h;
+    }
+  }
   window_ = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale,
-                             SCREEN_HEIGHT * scale, flags);
+                             SDL_WINDOWPOS_CENTERED, create_w, create_h, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
-  windowed_w_ = SCREEN_WIDTH * scale;
-  windowed_h_ = SCREEN_HEIGHT * scale;
+  // The size to go back to when full screen ends.
+  windowed_w_ = window_w;
+  windowed_h_ = window_h;
 
   // Drawn by the processor: the picture is small and changes a few dozen
   // times a second at most, so this costs about a millisecond a frame
@@ -164,17 +212,7 @@ bool SdlBackend::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  // Whole-number scaling with square pixels, centred, black around it.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
-                               SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
-                               SCREEN_HEIGHT);
-  if (!texture_) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (!create_picture_texture(error)) return false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
@@ -198,29 +236,28 @@ double SdlBackend::now_s() {
 }
 
 void SdlBackend::pass_time(double seconds) {
-  const double deadline = now_s() + std::max(0.0, seconds);
+  seconds = std::max(0.0, seconds);
+  const double start = now_s();
+  double credit = 0;
+  if (last_wait_end_s_ >= 0 && start - last_wait_end_s_ < CARRY_GAP_S)
+    credit = std::min(carry_s_, seconds);
+  const double deadline = start + seconds - credit;
+  carry_s_ -= credit;
   while (true) {
     pump();
     present_if_due();
-    if (quit_) return;
+    if (quit_) break;
     const double now = now_s();
-    if (now >= deadline) return;
+    if (now >= deadline) break;
     // Wake up for the deadline, or earlier for a picture waiting to be shown.
     double wake = deadline;
     const double due = present_due_in_s();
     if (due >= 0) wake = std::min(wake, now + due);
-    const double spin_s =
-        std::clamp(2 * sleep_late_s_ + 0.00005, MIN_SPIN_S, MAX_SPIN_S);
-    if (wake - now > spin_s) {
-      const double target = wake - spin_s;
-      std::this_thread::sleep_for(std::chrono::duration<double>(target - now));
-      const double late = std::max(0.0, now_s() - target);
-      sleep_late_s_ += (late - sleep_late_s_) / 16;
-    } else {
-      while (now_s() < wake) {
-      }
-    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(wake - now));
   }
+  const double end = now_s();
+  carry_s_ = std::min(MAX_CARRY_S, carry_s_ + std::max(0.0, end - deadline));
+  last_wait_end_s_ = end;
 }
 
 void SdlBackend::idle() {
@@ -322,8 +359,10 @@ void SdlBackend::present(const Graphics& gfx, const TextScreen& text) {
 }
 
 bool SdlBackend::screen_changed() const {
+  // Only what shows counts: the same text written again, a cursor moved
+  // or a colour chosen is no reason to present.
   return !shown_once_ || gfx_->version() != shown_gfx_version_ ||
-         text_->version() != shown_text_version_;
+         text_->content_version() != shown_text_version_;
 }
 
 double SdlBackend::present_due_in_s() {
@@ -337,18 +376,97 @@ void SdlBackend::present_if_due() {
   show(screen_changed());
 }
 
-// Compose the screen into the texture (when it changed) and show it.
+// The picture's texture in the window's own pixel format when that is a
+// 32-bit one (the composer writes it directly, nothing is converted on the
+// way), else XRGB8888.
+bool SdlBackend::create_picture_texture(std::string& error) {
+  Uint32 format = SDL_GetWindowPixelFormat(window_);
+  if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_BYTESPERPIXEL(format) != 4 ||
+      SDL_ISPIXELFORMAT_INDEXED(format) || SDL_ISPIXELFORMAT_FOURCC(format))
+    format = SDL_PIXELFORMAT_RGB888;
+  texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
+                               SCREEN_WIDTH, SCREEN_HEIGHT);
+  SDL_PixelFormat* pixel_format = SDL_AllocFormat(format);
+  if (!texture_ || !pixel_format) {
+    error = SDL_GetError();
+    if (pixel_format) SDL_FreeFormat(pixel_format);
+    return false;
+  }
+  std::array<std::uint32_t, 8> palette{};
+  for (int c = 0; c < 8; ++c) {
+    const Rgb rgb = palette_colour(c);
+    palette[c] = SDL_MapRGB(pixel_format, rgb.r, rgb.g, rgb.b);
+  }
+  SDL_FreeFormat(pixel_format);
+  composer_ = std::make_unique<FrameComposer>(palette);
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  return true;
+}
+
+// Fitted: --scale=fit, or full screen without --scale=N.
+bool SdlBackend::fits_picture() const {
+  if (options_.fit) return true;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return full && !options_.scale_given;
+}
+
+// The picture into the window, black around it. A whole scale is drawn
+// with nearest neighbour; a fractional one goes through the prescaled
+// texture (nearest neighbour up to the next whole factor) and is filtered
+// linearly down from there, as the sharp-bilinear filters of emulators do:
+// lines stay crisp and no pixel comes out wider than its neighbours.
+void SdlBackend::draw_picture(const PictureLayout& layout) {
+  const SDL_Rect target{layout.x, layout.y, layout.w, layout.h};
+  if (layout.whole_scale > 0) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    return;
+  }
+  if (!prescaled_ || prescale_ != layout.prescale) {
+    if (prescaled_) SDL_DestroyTexture(prescaled_);
+    Uint32 format = SDL_PIXELFORMAT_RGB888;
+    SDL_QueryTexture(texture_, &format, nullptr, nullptr, nullptr);
+    prescale_ = layout.prescale;
+    prescaled_ =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET,
+                          SCREEN_WIDTH * prescale_, SCREEN_HEIGHT * prescale_);
+    if (prescaled_) {
+      SDL_SetTextureBlendMode(prescaled_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+    }
+  }
+  if (!prescaled_ || SDL_SetRenderTarget(renderer_, prescaled_) != 0) {
+    // No texture to draw into: nearest neighbour at least shows it all.
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    return;
+  }
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, prescaled_, nullptr, &target);
+}
+
+// Compose what changed into the texture and show it.
 void SdlBackend::show(bool compose) {
   if (compose) {
-    compose_screen(*gfx_, *text_, image_);
-    SDL_UpdateTexture(texture_, nullptr, image_.rgb.data(), image_.width * 3);
+    const PixelRect changed = composer_->update(*gfx_, *text_);
+    if (!changed.empty()) {
+      const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
+      SDL_UpdateTexture(texture_, &rect,
+                        composer_->pixels() +
+                            static_cast<std::size_t>(changed.y) * SCREEN_WIDTH +
+                            changed.x,
+                        FrameComposer::PITCH_BYTES);
+    }
     shown_gfx_version_ = gfx_->version();
-    shown_text_version_ = text_->version();
+    shown_text_version_ = text_->content_version();
     shown_once_ = true;
   }
   exposed_ = false;
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  draw_picture(fits_picture() ? fit_layout(out_w, out_h)
+                              : whole_layout(out_w, out_h));
   SDL_RenderPresent(renderer_);
   last_present_s_ = now_s();
   if (!beeper_.opened()) {
@@ -368,7 +486,7 @@ void SdlBackend::set_title(const std::string& title) {
 void SdlBackend::update_title() {
   std::string text = WINDOW_TITLE;
   if (!title_.empty()) text += " - " + title_;
-  if (kana_mode_) text += " [カナ]";
+  if (kana_mode_) text += options_.kana_note;
   SDL_SetWindowTitle(window_, text.c_str());
 }
 

@@ -5,6 +5,8 @@
 // between window and full screen; F12 saves the screen as
 // wireview-0001.png, wireview-0002.png, ... in the current directory.
 // STOP is Pause/Break or End; Scroll Lock or Insert switch kana mode.
+// The picture is drawn at a whole scale (nearest neighbour) or, fitted, at
+// any scale with sharp pixels (see platform/picture_layout.h).
 #pragma once
 
 #include <memory>
@@ -14,11 +16,20 @@
 
 namespace wv {
 
-// The window-only host options (--scale=N, --fullscreen, --mute).
+// The window-only host options (--scale=N, --scale=fit, --fullscreen,
+// --mute).
 struct SdlOptions {
-  int scale = 2;            // the window shows each pixel as scale x scale
+  int scale = 2;             // the window shows each pixel as scale x scale
+  bool scale_given = false;  // --scale=N was asked for (not the default)
+  // --scale=fit: the picture as large as the window allows, whole scale or
+  // not; the window opens as large as the screen allows. Full screen fits
+  // the picture unless --scale=N was given.
+  bool fit = false;
   bool fullscreen = false;  // start in full screen
   bool mute = false;        // no sound (no audio device is opened)
+  // Behind the window's title while kana mode is on, in the language of
+  // the screens.
+  std::string kana_note = " [カナ]";
 };
 
 // Open the window (and the audio device unless muted). nullptr when no

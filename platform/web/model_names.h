@@ -11,6 +11,19 @@ namespace wv {
 bool is_dxf_name(const std::string& file_name);
 // The model name of an imported DXF drawing: its name without ".dxf".
 std::string dxf_model_name(const std::string& file_name);
+// Why the program cannot use this UTF-8 name as a model name: the reasons
+// in the order they are checked, NONE when it can.
+enum class NameProblem {
+  NONE,
+  EMPTY,
+  PATH_CHARACTER,
+  CONTROL_CHARACTER,
+  EXTENSION,
+  WILDCARD,
+  BLANK_MODEL,
+  NOT_SHOWN,
+};
+NameProblem classify_model_name(const std::string& name);
 // Why the program cannot use this UTF-8 name as a model name, in Japanese
 // sentences that do not repeat the name, or "" when it can: a model file's name
 // has no extension, is not the reserved name of the blank model, holds no

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -21,8 +22,9 @@ EM_ASYNC_JS(int, page_open_storage, (const char* directory), {
   return (await Module.wvPage.openStorage(UTF8ToString(directory))) ? 1 : 0;
 });
 EM_JS(char*, page_text, (int which), {
-  const text = which === 0 ? Module.wvPage.commandTail()
-                           : Module.wvPage.takeEvents();
+  const text = which === 0   ? Module.wvPage.commandTail()
+               : which === 2 ? Module.wvPage.language()
+                             : Module.wvPage.takeEvents();
   if (!text) return 0;
   const size = lengthBytesUTF8(text) + 1;
   const heap = _malloc(size);
@@ -95,17 +97,28 @@ bool has_flag(const std::string& flags, char flag) {
   return flags.find(flag) != std::string::npos;
 }
 
+// The canvas's pixels: bytes R, G, B, A, read as little-endian words.
+std::array<std::uint32_t, 8> rgba_palette() {
+  std::array<std::uint32_t, 8> palette{};
+  for (int c = 0; c < 8; ++c) {
+    const Rgb rgb = palette_colour(c);
+    palette[c] = 0xFF000000u | std::uint32_t{rgb.b} << 16 |
+                 std::uint32_t{rgb.g} << 8 | rgb.r;
+  }
+  return palette;
+}
+
 }  // namespace
 
-WebBackend::WebBackend()
-    : start_ms_(page_now_ms()),
-      rgba_(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 4, 255) {
+WebBackend::WebBackend() : start_ms_(page_now_ms()), composer_(rgba_palette()) {
   page_attach();
 }
 
 bool WebBackend::open_storage() { return page_open_storage(WEB_DIRECTORY); }
 
 std::string WebBackend::command_tail() { return take_page_text(0); }
+
+std::string WebBackend::language() { return take_page_text(2); }
 
 // --- time -------------------------------------------------------------------
 
@@ -240,21 +253,16 @@ void WebBackend::present(const Graphics& gfx, const TextScreen& text) {
 
 void WebBackend::show_if_changed() {
   if (!gfx_) return;
+  // Only what shows counts (the same text written again is no change);
+  // the composer writes the canvas's RGBA bytes directly.
   const bool text_changed =
-      !shown_once_ || text_->version() != shown_text_version_;
+      !shown_once_ || text_->content_version() != shown_text_version_;
   if (text_changed || gfx_->version() != shown_gfx_version_) {
-    compose_screen(*gfx_, *text_, image_);
-    const std::uint8_t* rgb = image_.rgb.data();
-    std::uint8_t* rgba = rgba_.data();
-    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT;
-         ++i, rgb += 3, rgba += 4) {
-      rgba[0] = rgb[0];
-      rgba[1] = rgb[1];
-      rgba[2] = rgb[2];
-    }
-    page_show_screen(rgba_.data(), static_cast<int>(rgba_.size()));
+    composer_.update(*gfx_, *text_);
+    page_show_screen(reinterpret_cast<const std::uint8_t*>(composer_.pixels()),
+                     SCREEN_WIDTH * SCREEN_HEIGHT * 4);
     shown_gfx_version_ = gfx_->version();
-    shown_text_version_ = text_->version();
+    shown_text_version_ = text_->content_version();
     shown_once_ = true;
   }
   if (text_changed) {

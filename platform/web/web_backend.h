@@ -17,6 +17,7 @@
 
 #include "platform/backend.h"
 #include "platform/compose.h"
+#include "platform/frame_composer.h"
 
 namespace wv {
 
@@ -26,7 +27,7 @@ inline constexpr const char* WEB_DIRECTORY = "/wireview";
 // What became of a file the user brought into the page.
 struct ImportResult {
   bool stored = false;
-  std::string message;  // one Japanese sentence for the page
+  std::string message;  // one sentence for the page, in its language
 };
 // Stores the uploaded bytes at upload_path (a file outside the directory)
 // into directory under the name file_name gives; the program's entry
@@ -49,6 +50,9 @@ class WebBackend : public Backend {
   bool open_storage();
   // The program's words from the page's address (?args=...).
   std::string command_tail();
+  // The language the page chose for the screens ("ja" or "en"; ?lang=...,
+  // else the choice remembered in the browser's storage).
+  std::string language();
   // The program's frame counter, for the page's hooks.
   void set_frame_counter(std::function<long()> frames) {
     frames_ = std::move(frames);
@@ -113,8 +117,7 @@ class WebBackend : public Backend {
   std::uint64_t shown_text_version_ = 0;
   unsigned menu_keys_ = ~0u;
   bool first_frame_told_ = false;
-  RgbImage image_;
-  std::vector<std::uint8_t> rgba_;
+  FrameComposer composer_;
 };
 
 }  // namespace wv

@@ -24,6 +24,118 @@
     'KanaMode',
   ]);
 
+  // --- the language -----------------------------------------------------------
+  // The page's own texts in both languages; the program's are in its text
+  // tables (texts/). ?lang=ja|en chooses for one visit; the choice on the
+  // page is remembered in the browser's storage; Japanese otherwise,
+  // whatever the browser's language.
+  const LANG_STORAGE_KEY = 'wireview-lang';
+  const PAGE_TEXTS = {
+    ja: {
+      screen: 'wireview の画面（キーボードで操作します）',
+      keybar: 'ファンクションキー',
+      f1: 'f･1 拡大', f2: 'f･2 縮小', f3: 'f･3 正面', f4: 'f･4 平面',
+      f5: 'f･5 右側面', f6: 'f･6 等角図', f7: 'f･7 三角法', f8: 'f･8 作図',
+      f9: 'f･9 呼出', f10: 'f10 保存（SHIFT で削除）', stop: 'STOP 終了',
+      shift: '次に押すキーを SHIFT 付きにします',
+      kana: 'カナ入力（Scroll Lock か Insert で切り替え）',
+      kanaLamp: 'カナ',
+      import: 'ファイルの読み込み',
+      saved: '保存されたモデル',
+      download: 'ダウンロード',
+      drawing: '印刷用の図面',
+      drawingTitle: '表示中のモデルの三面図（A4、実尺）を作ります',
+      drawingSave: '図面を保存（SVG）',
+      drawingPrint: '印刷',
+      drawingFailed: '図面を作れませんでした。',
+      drawingMade: (name) => '図面「' + name + '」を作りました。',
+      classModels: (names) => '課題のモデルを取り込みました：' + names.join('、'),
+      language: '画面の言語',
+      noStorage: 'この環境ではブラウザーの保存領域を使えません。ファイルはページを閉じると消えます。',
+      loading: '読み込んでいます…',
+      otherPage: 'wireview が別のページで開かれました。このページでの変更はもう保存されません。',
+      storageFailed: 'ブラウザーの保存領域に書き込めませんでした。',
+      unreadable: (name) => '「' + name + '」を読めませんでした。',
+      gone: (name) => '「' + name + '」はもうありません。',
+      failed: 'エラーで止まりました。ページを再読み込みすると、もう一度始まります。',
+      ended: '終了しました。ページを再読み込みすると、もう一度始まります。',
+    },
+    en: {
+      screen: 'The screen of wireview (worked with the keyboard)',
+      keybar: 'Function keys',
+      f1: 'f･1 zoom in', f2: 'f･2 zoom out', f3: 'f･3 front view',
+      f4: 'f･4 plan view', f5: 'f･5 right side view', f6: 'f･6 isometric view',
+      f7: 'f･7 third-angle drawing', f8: 'f･8 drawing mode', f9: 'f･9 load',
+      f10: 'f10 save (with SHIFT: delete)', stop: 'STOP quit',
+      shift: 'Holds SHIFT for the next key pressed',
+      kana: 'Kana input (Scroll Lock or Insert switches it)',
+      kanaLamp: 'Kana',
+      import: 'Load files',
+      saved: 'Saved models',
+      download: 'Download',
+      drawing: 'Printable drawing',
+      drawingTitle: 'Makes the three views of the model shown (A4, full size)',
+      drawingSave: 'Save the drawing (SVG)',
+      drawingPrint: 'Print',
+      drawingFailed: 'The drawing could not be made.',
+      drawingMade: (name) => 'The drawing "' + name + '" was made.',
+      classModels: (names) => 'The class models were brought in: ' + names.join(', '),
+      language: 'Language',
+      noStorage: 'The browser storage cannot be used here: the files are gone when the page is closed.',
+      loading: 'Loading…',
+      otherPage: 'wireview was opened in another page: changes made in this page are no longer kept.',
+      storageFailed: 'The browser storage could not be written.',
+      unreadable: (name) => '"' + name + '" could not be read.',
+      gone: (name) => '"' + name + '" is no longer there.',
+      failed: 'Stopped by an error. Reload the page to start again.',
+      ended: 'Ended. Reload the page to start again.',
+    },
+  };
+
+  function storedLanguage() {
+    try {
+      return window.localStorage.getItem(LANG_STORAGE_KEY);
+    } catch (e) {
+      return null;  // storage switched off: no remembered choice
+    }
+  }
+
+  function chooseLanguage() {
+    const asked = new URLSearchParams(window.location.search).get('lang');
+    if (asked in PAGE_TEXTS) return asked;
+    const kept = storedLanguage();
+    return kept in PAGE_TEXTS ? kept : 'ja';
+  }
+
+  const lang = chooseLanguage();
+  const texts = PAGE_TEXTS[lang];
+
+  function applyTexts() {
+    document.documentElement.lang = lang;
+    for (const e of document.querySelectorAll('[data-text]')) e.textContent = texts[e.dataset.text];
+    for (const e of document.querySelectorAll('[data-title]')) e.title = texts[e.dataset.title];
+    for (const e of document.querySelectorAll('[data-label]')) {
+      e.setAttribute('aria-label', texts[e.dataset.label]);
+    }
+    const choice = document.getElementById('lang');
+    choice.value = lang;
+    // The program takes its language at start: a new choice starts the page
+    // again (the directory is written to the storage as the page goes).
+    choice.addEventListener('change', () => {
+      try {
+        window.localStorage.setItem(LANG_STORAGE_KEY, choice.value);
+      } catch (e) {
+        // not remembered; the address below still carries it
+      }
+      const url = new URL(window.location.href);
+      if (url.searchParams.has('lang') || storedLanguage() !== choice.value) {
+        url.searchParams.set('lang', choice.value);
+      }
+      window.location.assign(url.toString());
+    });
+  }
+  applyTexts();
+
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
   const image = context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -184,23 +296,66 @@
   // --- the screen -----------------------------------------------------------
   const LOADING = statusText.textContent;
 
+  // Fit mode (index.html?scale=fit): the screen as large as the window
+  // allows, whole factor or not. A fractional factor is drawn sharp: the
+  // canvas holds the picture at the next whole factor above (each pixel a
+  // square of that many, nearest neighbour) and the browser filters that
+  // down to the shown size, so only the edges between pixels are blended
+  // and every pixel keeps its width. The picture itself is kept in
+  // `source`. Without it the screen goes by whole factors, as always.
+  const fitMode = new URLSearchParams(window.location.search).get('scale') === 'fit';
+  const source = document.createElement('canvas');
+  source.width = SCREEN_WIDTH;
+  source.height = SCREEN_HEIGHT;
+  const sourceContext = source.getContext('2d');
+  let prescale = 1;
+
+  function drawScreen() {
+    if (prescale === 1) {
+      context.putImageData(image, 0, 0);
+      return;
+    }
+    sourceContext.putImageData(image, 0, 0);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, 0, SCREEN_WIDTH * prescale, SCREEN_HEIGHT * prescale);
+  }
+
   function showScreen(rgba) {
     image.data.set(rgba);
-    context.putImageData(image, 0, 0);
+    drawScreen();
     if (statusText.textContent === LOADING) setStatus('');
   }
 
-  // The largest whole factor of device pixels that fits the window.
+  // The largest whole factor of device pixels that fits the window (in fit
+  // mode: the largest factor).
   function fitScreen() {
     const ratio = window.devicePixelRatio || 1;
-    const below = document.getElementById('keybar').offsetHeight +
-        document.getElementById('files').offsetHeight + 80;
+    // Fit mode takes all the height the rest of the page leaves (the key
+    // bar, the file controls, the status line and the gaps between them).
+    const below = fitMode
+      ? document.querySelector('main').offsetHeight - canvas.offsetHeight
+      : document.getElementById('keybar').offsetHeight +
+          document.getElementById('files').offsetHeight + 80;
     const width = document.documentElement.clientWidth - 16;
     const height = window.innerHeight - below;
-    const factor = Math.max(1, Math.floor(Math.min(
-        width * ratio / SCREEN_WIDTH, height * ratio / SCREEN_HEIGHT)));
-    canvas.style.width = (SCREEN_WIDTH * factor / ratio) + 'px';
-    canvas.style.height = (SCREEN_HEIGHT * factor / ratio) + 'px';
+    const most = Math.min(width * ratio / SCREEN_WIDTH, height * ratio / SCREEN_HEIGHT);
+    let factor = Math.max(1, Math.floor(most));
+    let next = 1;
+    if (fitMode && most > 0) {
+      // Fills the room's width or height, rounded to whole device pixels.
+      factor = most;
+      const whole = Math.abs(most - Math.round(most)) < 1e-9;
+      next = whole ? 1 : Math.max(1, Math.ceil(most));
+    }
+    canvas.classList.toggle('fitted', next > 1 || (fitMode && factor < 1));
+    if (next !== prescale) {
+      prescale = next;
+      canvas.width = SCREEN_WIDTH * prescale;
+      canvas.height = SCREEN_HEIGHT * prescale;
+      drawScreen();
+    }
+    canvas.style.width = (Math.round(SCREEN_WIDTH * factor) / ratio) + 'px';
+    canvas.style.height = (Math.round(SCREEN_HEIGHT * factor) / ratio) + 'px';
   }
   window.addEventListener('resize', fitScreen);
   fitScreen();
@@ -246,8 +401,7 @@
         storageOk = false;
         dirty = false;
         settleWaiters();
-        setStatus('wireview が別のページで開かれました。' +
-                  'このページでの変更はもう保存されません。');
+        setStatus(texts.otherPage);
       });
     });
   }
@@ -259,7 +413,6 @@
   // (in any case, as the program's disk compares names) is left alone: the
   // student's own file is never replaced.
   const CLASS_MODELS = 'models/';
-  const CLASS_MODELS_TEXT = '課題のモデルを取り込みました：';
 
   function plainFileName(name) {
     return name !== '' && name !== '.' && name !== '..' &&
@@ -302,7 +455,7 @@
       }
     }
     if (brought.length === 0) return;
-    classModelsMessage.textContent = CLASS_MODELS_TEXT + brought.join('、');
+    classModelsMessage.textContent = texts.classModels(brought);
     classModelsMessage.hidden = false;
     filesChanged();
   }
@@ -404,7 +557,7 @@
         console.warn('wireview: cannot write the browser storage:', error);
         if (!syncFailureShown) {
           syncFailureShown = true;
-          setStatus('ブラウザーの保存領域に書き込めませんでした。');
+          setStatus(texts.storageFailed);
         }
       }
       if (dirty) syncNow();
@@ -441,7 +594,7 @@
         // The separators of the records cannot be part of a name.
         post(['I', path, file.name.replace(/[\x1e\x1f]/g, '?')]);
       } catch (e) {
-        imported('「' + file.name + '」を読めませんでした。', false);
+        imported(texts.unreadable(file.name), false);
       }
     }
   });
@@ -461,7 +614,7 @@
     try {
       bytes = fs.readFile(directory + '/' + name);
     } catch (e) {
-      setStatus('「' + name + '」はもうありません。');
+      setStatus(texts.gone(name));
       refreshDownloads();
       return;
     }
@@ -495,7 +648,7 @@
 
   function drawing(svg, name) {
     if (!svg) {
-      setStatus('図面を作れませんでした。');
+      setStatus(texts.drawingFailed);
       return;
     }
     drawingSvg = svg;
@@ -505,7 +658,7 @@
     drawingSave.href = drawingUrl;
     drawingSave.download = name;
     drawingLinks.hidden = false;
-    setStatus('図面「' + name + '」を作りました。');
+    setStatus(texts.drawingMade(name));
   }
 
   drawingPrint.addEventListener('click', () => {
@@ -540,6 +693,9 @@
     openStorage,
     commandTail() {
       return new URLSearchParams(window.location.search).get('args') || '';
+    },
+    language() {
+      return lang;
     },
     takeEvents() {
       const text = events.join(RECORD);
@@ -594,9 +750,7 @@
       ended = true;
       menuKeys(0);
       for (const button of [...keyButtons, shiftButton]) button.disabled = true;
-      setStatus(failed
-        ? 'エラーで止まりました。ページを再読み込みすると、もう一度始まります。'
-        : '終了しました。ページを再読み込みすると、もう一度始まります。');
+      setStatus(failed ? texts.failed : texts.ended);
       syncNow();
     },
   };
@@ -607,7 +761,7 @@
     printErr: (text) => console.warn(text),
     onAbort: () => {
       ended = true;
-      setStatus('エラーで止まりました。ページを再読み込みすると、もう一度始まります。');
+      setStatus(texts.failed);
     },
   };
 
@@ -627,6 +781,8 @@
   // --- the test hooks -------------------------------------------------------
   window.wireview = {
     ready,
+    // The picture itself (in fit mode the canvas may hold it prescaled).
+    screenCanvas: () => (prescale === 1 ? canvas : source),
     frames: () => frameCount,
     idleCount: () => idleCount,
     keyLog: () => keyLog.map((entry) => ({ ...entry })),
@@ -642,6 +798,7 @@
       return storageOk;
     },
     ended: () => ended,
+    lang,
   };
 
   canvas.focus();

@@ -110,6 +110,35 @@ def png_rgb(path):
     return out
 
 
+def fitted_mismatches(screen, picture, left, top, width, height, limit=5):
+    """Pixels of the picture whose middle, on the screen where the picture
+    fills (left, top, width, height), does not show their colour (each
+    channel within 8 levels; the edges between pixels may be blended)."""
+    sx, sy = width / PICTURE_W, height / PICTURE_H
+    bad, first = 0, []
+    for y, row in enumerate(picture):
+        shown = screen[top + int((y + 0.5) * sy)]
+        for x, want in enumerate(row):
+            got = shown[left + int((x + 0.5) * sx)]
+            if any(abs((got >> k & 255) - (want >> k & 255)) > 8
+                   for k in (0, 8, 16)):
+                bad += 1
+                if len(first) < limit:
+                    first.append((x, y, hex(want), hex(got)))
+    return bad, first
+
+
+def longest_blend(line):
+    """The longest run of pixels that are none of the eight colours: one
+    pixel at an edge for a sharp scaling, more for a blurred one."""
+    colours = {(r << 16) | (g << 8) | b for r, g, b in PALETTE}
+    longest = run = 0
+    for v in line:
+        run = 0 if v in colours else run + 1
+        longest = max(longest, run)
+    return longest
+
+
 def picture_mismatches(screen, picture, left, top, scale, limit=5):
     """Pixels of the picture that the screen, from (left, top), does not
     show as a scale x scale block of their colour: (count, first few)."""
@@ -367,6 +396,83 @@ class WindowTest(unittest.TestCase):
             with self.subTest(note=k + 1):
                 self.assertAlmostEqual(measured, f, delta=0.02 * f)
                 self.assertAlmostEqual(duration, length, delta=TICK_S)
+
+    def take_screenshot(self, workdir):
+        """F12 in the window: the composed picture, unscaled."""
+        self.x.xdotool('key', 'F12')
+        shot = workdir / 'wireview-0001.png'
+        deadline = time.monotonic() + 10
+        while not shot.exists() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.2)
+        return png_rgb(shot)
+
+    def assert_fitted(self, window, workdir, layout):
+        """The window at layout (x, y, w, h) inside it: the picture fills
+        it, sharp, black around it."""
+        expected = self.take_screenshot(workdir)
+        wx, wy, ww, wh = self.x.geometry(window)
+        left, top, width, height = layout
+        screen = self.x.screen()
+        count, first = fitted_mismatches(screen, expected, wx + left, wy + top,
+                                         width, height)
+        self.assertEqual(count, 0, f'{count} pixels differ, e.g. (x, y, '
+                         f'expected, shown) {first}')
+        # Sharp: an edge between two pixels is blended over one screen pixel
+        # at most, across (along the middles of the picture's rows) and down
+        # (along the middles of its columns).
+        sx, sy = width / PICTURE_W, height / PICTURE_H
+        rows = screen[wy + top:wy + top + height]
+        blended = 0
+        for y in range(0, PICTURE_H, 3):
+            row = rows[int((y + 0.5) * sy)][wx + left:wx + left + width]
+            self.assertLessEqual(longest_blend(row), 1, f'row {y}')
+            blended += longest_blend(row)
+        # And not nearest neighbour, which would make some pixels a screen
+        # pixel wider than others: the edges are filtered.
+        self.assertGreater(blended, 0)
+        for x in range(0, PICTURE_W, 5):
+            column = [r[wx + left + int((x + 0.5) * sx)] for r in rows]
+            self.assertLessEqual(longest_blend(column), 1, f'column {x}')
+        # Black around the picture.
+        for y in range(wy, wy + top):
+            self.assertEqual(set(screen[y][wx:wx + ww]), {0})
+        for y in range(wy, wy + wh, 50):
+            self.assertEqual(set(screen[y][wx:wx + left]), {0} if left else set())
+
+    def test_scale_fit_fills_the_window_at_any_scale(self):
+        # On the 1400 x 900 screen the widest picture is 1400 x 875: the
+        # window opens at that size, the picture 2.1875 times.
+        proc, window, workdir, _ = self.start('--scale=fit')
+        self.assertEqual(self.x.geometry(window)[2:], (1400, 875))
+        self.assert_fitted(window, workdir, (0, 0, 1400, 875))
+        # Resized, the picture fills the new window's limiting side, centred
+        # with black borders: here its height, 1.75 times.
+        self.x.xdotool('windowsize', '--sync', window, '1300', '700')
+        self.assertTrue(self.x.settle())
+        self.assert_fitted(window, workdir, (90, 0, 1120, 700))
+        self.x.close_window(window)
+        self.assertEqual(proc.wait(10), 0)
+        self.assertEqual(proc.stderr.read(), b'')
+
+    def test_fullscreen_fits_the_picture_to_the_screen(self):
+        proc, window, workdir, _ = self.start('--fullscreen')
+        self.assertEqual(self.x.geometry(window)[2:], (SCREEN_W, SCREEN_H))
+        # 1400 x 875, 12 lines of black above it and 13 below.
+        self.assert_fitted(window, workdir, (0, 12, 1400, 875))
+        self.x.close_window(window)
+        self.assertEqual(proc.wait(10), 0)
+
+    def test_a_scale_too_large_for_the_screen_is_said(self):
+        proc, window, _, _ = self.start('--scale=3')
+        # 3 x 640 x 400 does not fit 1400 x 900: the window takes 2, and
+        # says so.
+        self.assertEqual(self.x.geometry(window)[2:], (1280, 800))
+        self.x.close_window(window)
+        self.assertEqual(proc.wait(10), 0)
+        stderr = proc.stderr.read().decode('utf-8', 'replace')
+        self.assertIn('--scale=3 does not fit the screen (1400 x 900', stderr)
+        self.assertIn('using --scale=2', stderr)
 
     def test_scale_option_sets_the_window_size(self):
         proc, window, _, _ = self.start('--scale=1')

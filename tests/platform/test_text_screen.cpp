@@ -293,5 +293,83 @@ TEST(TextScreen, EveryChangeIsCounted) {
   EXPECT_GT(screen.version(), v);
 }
 
+// What a backend presents on: only a cell that comes to show something
+// else moves content_version.
+struct ContentCase {
+  const char* name;
+  void (*before)(TextScreen&);
+  void (*act)(TextScreen&);
+  bool changes;
+};
+
+void print(TextScreen& s, int row, int column, int colour, const char* text) {
+  s.text_locate(row, column);
+  s.text_color(colour);
+  s.text_print(text);
+}
+
+TEST(TextScreen, OnlyADifferentCellIsAChangeOfContents) {
+  const ContentCase cases[] = {
+      {"same blanks again",
+       [](TextScreen& s) { print(s, 23, 59, 0, "        "); },
+       [](TextScreen& s) { print(s, 23, 59, 0, "        "); }, false},
+      {"same text in the same colour",
+       [](TextScreen& s) { print(s, 1, 1, 7, "abc"); },
+       [](TextScreen& s) { print(s, 1, 1, 7, "abc"); }, false},
+      {"same double-byte text",
+       [](TextScreen& s) { print(s, 2, 10, 14, "回転方向"); },
+       [](TextScreen& s) { print(s, 2, 10, 14, "回転方向"); }, false},
+      {"cursor and colour only", [](TextScreen&) {},
+       [](TextScreen& s) {
+         s.text_locate(5, 5);
+         s.text_color(3);
+         s.text_next_zone();
+       },
+       false},
+      {"clearing a clear window", [](TextScreen& s) { s.clear_all(); },
+       [](TextScreen& s) { s.clear_text(); }, false},
+      {"scrolling blank rows", [](TextScreen& s) { s.text_window(3, 6); },
+       [](TextScreen& s) {
+         s.text_locate(6, 1);
+         s.text_print_line("");
+       },
+       false},
+      {"one changed character", [](TextScreen& s) { print(s, 1, 1, 7, "abc"); },
+       [](TextScreen& s) { print(s, 1, 2, 7, "x"); }, true},
+      {"same character, other colour",
+       [](TextScreen& s) { print(s, 1, 1, 7, "abc"); },
+       [](TextScreen& s) { print(s, 1, 1, 6, "abc"); }, true},
+      {"a blank over the right half of a double-byte character",
+       [](TextScreen& s) { print(s, 4, 1, 7, "図"); },
+       [](TextScreen& s) { print(s, 4, 2, 7, " "); }, true},
+      {"a double-byte character shifted by one cell",
+       [](TextScreen& s) { print(s, 4, 1, 7, "図 "); },
+       [](TextScreen& s) { print(s, 4, 2, 7, "図"); }, true},
+      {"clearing a written window",
+       [](TextScreen& s) { print(s, 10, 1, 7, "x"); },
+       [](TextScreen& s) { s.clear_all(); }, true},
+      {"scrolling a written row",
+       [](TextScreen& s) {
+         s.text_window(3, 6);
+         print(s, 5, 1, 7, "x");
+       },
+       [](TextScreen& s) {
+         s.text_locate(6, 1);
+         s.text_print_line("");
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextScreen screen;
+    c.before(screen);
+    const auto contents = screen.content_version();
+    const auto calls = screen.version();
+    c.act(screen);
+    EXPECT_EQ(screen.content_version() != contents, c.changes);
+    EXPECT_GT(screen.version(), calls);  // every call is still counted
+  }
+}
+
 }  // namespace
 }  // namespace wv

@@ -121,6 +121,64 @@ test('the page loads and shows the default solid', { timeout: TIMEOUT }, async (
   });
 });
 
+test('with ?scale=fit the screen fills the room at any factor, sharp', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    for (const [width, height] of [[1024, 768], [1366, 768], [1920, 1080], [1400, 1000]]) {
+      await run.page.setViewportSize({ width, height });
+      // The resize event comes before the next frames are drawn.
+      await run.page.waitForFunction(([w, h]) => window.innerWidth === w &&
+        window.innerHeight === h, [width, height]);
+      await run.page.evaluate(() => new Promise((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const shown = await run.page.waitForFunction(() => {
+        const s = document.getElementById('screen');
+        // The room: the window less the rest of the page.
+        const below = document.querySelector('main').offsetHeight - s.offsetHeight;
+        return {
+          w: s.clientWidth, h: s.clientHeight, store: [s.width, s.height],
+          room: [document.documentElement.clientWidth - 16, window.innerHeight - below],
+          scrolls: document.documentElement.scrollHeight > window.innerHeight,
+          rendering: getComputedStyle(s).imageRendering,
+        };
+      }).then((handle) => handle.jsonValue());
+      const label = `${width} x ${height}: ${JSON.stringify(shown)}`;
+      // The room's width or height, the picture's shape kept.
+      const factor = Math.min(shown.room[0] / 640, shown.room[1] / 400);
+      assert.ok(Math.abs(shown.w - 640 * factor) <= 1 && Math.abs(shown.h - 400 * factor) <= 1, label);
+      assert.ok(shown.w === shown.room[0] || shown.h === shown.room[1], label);
+      assert.equal(shown.scrolls, false, label);
+      // A fractional factor: the picture prescaled to the next whole
+      // factor and filtered down; a whole one: pixelated as it is.
+      const whole = Number.isInteger(factor);
+      const next = whole ? 1 : Math.ceil(factor);
+      assert.deepEqual(shown.store, [640 * next, 400 * next], label);
+      assert.equal(shown.rendering, whole ? 'pixelated' : 'auto', label);
+      // Every pixel of the picture is a next x next square of its colour.
+      const differing = await run.page.evaluate((k) => {
+        const store = document.getElementById('screen').getContext('2d')
+          .getImageData(0, 0, 640 * k, 400 * k).data;
+        const picture = window.wireview.screenCanvas().getContext('2d')
+          .getImageData(0, 0, 640, 400).data;
+        let bad = 0;
+        for (let y = 0; y < 400 * k; y += 1) {
+          for (let x = 0; x < 640 * k; x += 1) {
+            const a = (y * 640 * k + x) * 4;
+            const b = (Math.floor(y / k) * 640 + Math.floor(x / k)) * 4;
+            if (store[a] !== picture[b] || store[a + 1] !== picture[b + 1] ||
+                store[a + 2] !== picture[b + 2]) bad += 1;
+          }
+        }
+        return bad;
+      }, next);
+      assert.equal(differing, 0, label);
+    }
+    // The picture is still the program's own.
+    await run.press('F3');
+    await run.checkpoint('front');
+    await assertSameAsHeadless(run, 'fit');
+  }, { query: 'scale=fit' });
+});
+
 test('keys pressed on the page give the pictures of the same key script', { timeout: TIMEOUT }, async () => {
   await onPage(async (run) => {
     await run.press('F3');
@@ -340,4 +398,72 @@ test('a class from the site: ?args=/Q with a task from models/', { timeout: TIME
     await site.close();
     fs.rmSync(root, { recursive: true, force: true });
   }
+});
+
+// The name AB composed on the English keyboard: A, down to B, up twice to OK.
+const SAVE_AS_AB = ['F10', 'RET', 'DOWN', 'RET', 'UP', 'UP', 'RET'];
+const ENGLISH = ['--lang=en'];
+
+async function pageTexts(run) {
+  return run.page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    program: window.wireview.lang,
+    choice: document.getElementById('lang').value,
+    download: document.getElementById('download').textContent,
+    f10: document.getElementById('key-f10').title,
+  }));
+}
+
+test('the page in English through ?lang=en', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    assert.deepEqual(await pageTexts(run), { lang: 'en', program: 'en', choice: 'en',
+      download: 'Download', f10: 'f10 save (with SHIFT: delete)' });
+    await run.checkpoint('start');
+    await run.press('F8');
+    await run.checkpoint('drawing');
+    await run.press('F8');
+    await pressAll(run, SAVE_AS_AB);
+    await run.checkpoint('saved');
+    await run.press('S-F10');
+    await run.press('RET');
+    await run.checkpoint('question');
+    // A letter key alone types the small letter: not Y, nothing deleted.
+    await run.press('n');
+    await run.press('ESC');
+    const reference = await assertSameAsHeadless(run, 'english', { args: ENGLISH });
+    assert.equal(reference.state('saved').lang, 'en');
+    assert.deepEqual(reference.files(), ['AB']);
+    await run.synced();
+    assert.deepEqual(await run.files(), ['AB']);
+    assert.deepEqual(await download(run, 'AB'), reference.file('AB'));
+    // The import messages are English too.
+    await importFile(run, 'ab', Buffer.from('0\r\n'));
+    await run.waitFor('the English refusal of the import',
+      () => document.getElementById('status').textContent.includes('Delete it first'));
+  }, { lang: 'en' });
+});
+
+test('the language chosen on the page is remembered', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    assert.equal((await pageTexts(run)).program, 'ja');
+    await Promise.all([
+      run.page.waitForNavigation(),
+      run.page.selectOption('#lang', 'en'),
+    ]);
+    await run.settled();
+    assert.equal((await pageTexts(run)).program, 'en');
+    await run.checkpoint('chosen');
+    await assertSameAsHeadless(run, 'chosen', { args: ENGLISH });
+    // A later visit without ?lang= is English; ?lang=ja is Japanese for
+    // that visit and leaves the choice as it was.
+    await run.load();
+    assert.equal((await pageTexts(run)).program, 'en');
+    await run.load(undefined, 'ja');
+    const ja = await pageTexts(run);
+    assert.deepEqual([ja.program, ja.lang, ja.download], ['ja', 'ja', 'ダウンロード']);
+    await run.checkpoint('japanese');
+    await assertSameAsHeadless(run, 'japanese');
+    await run.load();
+    assert.equal((await pageTexts(run)).program, 'en');
+  });
 });

@@ -34,19 +34,31 @@ export class WebRun {
     page.on('request', (r) => this.requests.push(r.url()));
   }
 
-  static async open(context, base, { args } = {}) {
+  static async open(context, base, { args, lang, query } = {}) {
     const page = context.pages()[0] || (await context.newPage());
     const run = new WebRun(page, base);
-    await run.load(args);
+    await run.load(args, lang, query);
     return run;
   }
 
-  // (Re)loads the page with the program's command tail in ?args=.
-  async load(args) {
-    const url = args === undefined ? this.base : `${this.base}index.html?args=${encodeURIComponent(args)}`;
+  // (Re)loads the page with the program's command tail in ?args= and the
+  // language in ?lang= and the page's own parameters (query, e.g.
+  // 'scale=fit').
+  async load(args, lang, query) {
+    const params = new URLSearchParams();
+    if (args !== undefined) params.set('args', args);
+    if (lang !== undefined) params.set('lang', lang);
+    const parts = [...params].length === 0 ? [] : [String(params)];
+    if (query !== undefined) parts.push(query);
+    const url = parts.length === 0 ? this.base : `${this.base}index.html?${parts.join('&')}`;
+    await this.page.goto(url);
+    await this.settled();
+  }
+
+  // After the page has loaded (again): a fresh run, up and idle.
+  async settled() {
     this.given = [];
     this.checkpoints = [];
-    await this.page.goto(url);
     await this.page.waitForFunction(() => window.wireview && window.wireview.ready,
       null, { timeout: WAIT_MS });
     await this.page.evaluate(() => window.wireview.ready.then(() => true));
@@ -124,7 +136,9 @@ export class WebRun {
   // The canvas backing store as a picture.
   async screen() {
     const url = await this.page.evaluate(() => {
-      const screen = document.getElementById('screen');
+      // The picture itself: in fit mode the canvas may hold it prescaled.
+      const screen = window.wireview.screenCanvas
+        ? window.wireview.screenCanvas() : document.getElementById('screen');
       const copy = document.createElement('canvas');
       copy.width = screen.width;
       copy.height = screen.height;

@@ -1,0 +1,129 @@
+"""An Xvfb server of its own for the window benchmarks: its screen kept in
+a file (-fbdir), keys sent with xdotool, the screen saved as PNG. Standard
+library only (Debian packages xvfb, xdotool)."""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+from pathlib import Path
+
+
+class Xvfb:
+    def __init__(self, width, height):
+        self.fbdir = Path(tempfile.mkdtemp(prefix='wv-bench-xvfb-'))
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ['Xvfb', '-displayfd', str(write_end), '-screen', '0',
+             f'{width}x{height}x24', '-fbdir', str(self.fbdir),
+             '-nolisten', 'tcp', '-noreset'],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            self.proc.kill()
+            raise SystemExit('Xvfb did not start')
+        self.display = ':' + number
+        self.env = dict(os.environ, DISPLAY=self.display)
+        for name in ('WAYLAND_DISPLAY', 'SDL_VIDEODRIVER', 'SDL_AUDIODRIVER'):
+            self.env.pop(name, None)
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+        shutil.rmtree(self.fbdir, ignore_errors=True)
+
+    def xdotool(self, *args):
+        return subprocess.run(['xdotool', *args], env=self.env,
+                              capture_output=True, text=True, timeout=30)
+
+    def key(self, *keys):
+        for k in keys:
+            self.xdotool('key', k)
+
+    def find_window(self, name='^wireview', timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            r = self.xdotool('search', '--name', name)
+            if r.returncode == 0 and r.stdout.split():
+                return r.stdout.split()[0]
+            time.sleep(0.05)
+        raise SystemExit('no window appeared')
+
+    def screen_bytes(self):
+        return (self.fbdir / 'Xvfb_screen0').read_bytes()
+
+    def settle(self, quiet_s=1.0, timeout=60):
+        """Wait until the screen has not changed for quiet_s seconds."""
+        deadline = time.monotonic() + timeout
+        last, since = self.screen_bytes(), time.monotonic()
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = self.screen_bytes()
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet_s:
+                return True
+        return False
+
+    def screen(self):
+        """(width, height, rows of (r, g, b) byte strings) of the screen."""
+        data = self.screen_bytes()
+        for order in '>', '<':
+            fields = struct.unpack(order + '25I', data[:100])
+            if fields[1] == 7:
+                break
+        header_size, width, height = fields[0], fields[4], fields[5]
+        byte_order, bpp, stride = fields[7], fields[11], fields[12]
+        ncolors = fields[19]
+        if bpp != 32:
+            raise SystemExit('run Xvfb with depth 24')
+        start = header_size + 12 * ncolors
+        rows = []
+        for y in range(height):
+            line = data[start + y * stride:start + y * stride + width * 4]
+            if byte_order == 0:  # little end first: B G R x
+                rgb = bytearray(width * 3)
+                rgb[0::3] = line[2::4]
+                rgb[1::3] = line[1::4]
+                rgb[2::3] = line[0::4]
+            else:
+                rgb = bytearray(width * 3)
+                rgb[0::3] = line[1::4]
+                rgb[1::3] = line[2::4]
+                rgb[2::3] = line[3::4]
+            rows.append(bytes(rgb))
+        return width, height, rows
+
+    def save_png(self, path):
+        width, height, rows = self.screen()
+        raw = b''.join(b'\0' + row for row in rows)
+
+        def chunk(kind, body):
+            return (struct.pack('>I', len(body)) + kind + body +
+                    struct.pack('>I', zlib.crc32(kind + body)))
+        Path(path).write_bytes(
+            b'\x89PNG\r\n\x1a\n' +
+            chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw, 6)) + chunk(b'IEND', b''))
+        return width, height, rows
+
+
+def cpu_seconds(pid):
+    """User plus system time of a process, in seconds."""
+    fields = Path(f'/proc/{pid}/stat').read_text().rsplit(')', 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf('SC_CLK_TCK')
+
+
+def need_tools():
+    for tool in ('Xvfb', 'xdotool'):
+        if not shutil.which(tool):
+            sys.exit(f'{tool} is needed (tools/install-deps --test)')
