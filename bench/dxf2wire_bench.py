@@ -2,11 +2,17 @@
 """Speed and memory of dxf2wire on a generated drawing of 1,000,000 LINE
 entities (the per-segment echo goes to /dev/null).
 
-    bench/dxf2wire_bench.py [--lines N] [--keep DIR] PATH/TO/dxf2wire
+    bench/dxf2wire_bench.py [--lines N] [--keep DIR] [--long-digits F]
+                            [--reader PATH] PATH/TO/dxf2wire
 
 Prints the input size, the wall time of the whole conversion, the
 throughput in MB/s of DXF read (1 MB = 10^6 bytes) and the peak resident
-memory of the converter. Build it without sanitizers for the figures
+memory of the converter. With --reader (bench/from_chars_reader of a
+-DWIREVIEW_BENCH=ON build), the runs of --any-version and --all-entities
+and of that bare std::from_chars reader of the same file are taken in
+turn, and the time of each against the reader's is shown. --long-digits F
+writes the fraction F of the coordinates with 17 digits, as CAD programs
+write doubles (real drawings: about 0.35). Build it without sanitizers for the figures
 (cmake -B build -DCMAKE_BUILD_TYPE=Release). Standard library only.
 """
 import argparse
@@ -19,10 +25,17 @@ import time
 from pathlib import Path
 
 
-def write_drawing(path, count, seed=1):
+def write_drawing(path, count, seed=1, long_digits=0.0):
     """An R12-style DXF: a header with 2D points, `count` LINEs with
-    coordinates of up to six decimals, CR LF line ends."""
+    coordinates of up to six decimals (the fraction long_digits with 17
+    significant digits), CR LF line ends."""
     rnd = random.Random(seed)
+
+    def coordinate():
+        v = rnd.uniform(-500, 500)
+        if long_digits and rnd.random() < long_digits:
+            return f'{v:.17g}'
+        return f'{v:.6f}'
     with open(path, 'w', newline='\r\n') as out:
         out.write('  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n'
                   '  9\n$LIMMIN\n 10\n0.0\n 20\n0.0\n'
@@ -30,7 +43,7 @@ def write_drawing(path, count, seed=1):
                   '  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n')
         chunk = []
         for i in range(count):
-            v = [f'{rnd.uniform(-500, 500):.6f}' for _ in range(6)]
+            v = [coordinate() for _ in range(6)]
             chunk.append(f'  0\nLINE\n  8\nLAYER{i % 8}\n'
                          f' 10\n{v[0]}\n 20\n{v[1]}\n 30\n{v[2]}\n'
                          f' 11\n{v[3]}\n 21\n{v[4]}\n 31\n{v[5]}\n')
@@ -41,61 +54,93 @@ def write_drawing(path, count, seed=1):
         out.write('  0\nENDSEC\n  0\nEOF\n')
 
 
+def run_once(command, work):
+    """Wall time and peak resident memory (KiB) of one run of command,
+    its output to /dev/null."""
+    # GNU time reports the converter's own peak memory; without it the
+    # figure from wait4 also counts this Python process (the child shares
+    # its pages until exec), so it is only an upper bound.
+    gnu_time = Path('/usr/bin/time')
+    if gnu_time.exists():
+        command = [str(gnu_time), '-f', 'peak %M'] + command
+    null = os.open(os.devnull, os.O_WRONLY)
+    errors = os.open(work / 'stderr.txt',
+                     os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
+    start = time.perf_counter()
+    pid = os.posix_spawn(command[0], command, os.environ,
+                         file_actions=[(os.POSIX_SPAWN_DUP2, null, 1),
+                                       (os.POSIX_SPAWN_DUP2, errors, 2)])
+    _, status, usage = os.wait4(pid, 0)
+    elapsed = time.perf_counter() - start
+    os.close(null)
+    os.close(errors)
+    report = (work / 'stderr.txt').read_text()
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f'{command} failed: ' + report)
+    peaks = [int(l.split()[1]) for l in report.splitlines()
+             if l.startswith('peak ')]
+    return elapsed, peaks[-1] if peaks else usage.ru_maxrss
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('dxf2wire')
     parser.add_argument('--lines', type=int, default=1_000_000)
     parser.add_argument('--keep', help='directory for the drawing (reused)')
     parser.add_argument('--runs', type=int, default=5)
+    parser.add_argument('--long-digits', type=float, default=0.0)
+    parser.add_argument('--reader', help='bench/from_chars_reader')
     args = parser.parse_args()
 
     work = Path(args.keep or tempfile.mkdtemp(prefix='dxf2wire-bench-'))
     work.mkdir(parents=True, exist_ok=True)
-    source = work / f'lines{args.lines}.dxf'
+    suffix = f'-long{args.long_digits:g}' if args.long_digits else ''
+    source = work / f'lines{args.lines}{suffix}.dxf'
     if not source.exists():
         print(f'writing {source} ...', file=sys.stderr)
-        write_drawing(source, args.lines)
+        write_drawing(source, args.lines, long_digits=args.long_digits)
     size = source.stat().st_size
-    best = None
-    peak_kib = 0
-    # GNU time reports the converter's own peak memory; without it the
-    # figure from wait4 also counts this Python process (the child shares
-    # its pages until exec), so it is only an upper bound.
-    gnu_time = Path('/usr/bin/time')
+    model = str(work / 'MODEL')
+    commands = {'': [args.dxf2wire, str(source), model]}
+    if args.reader:
+        commands = {
+            '': commands[''],
+            '--any-version': [args.dxf2wire, '--any-version', str(source),
+                              model],
+            '--all-entities': [args.dxf2wire, '--all-entities', '--quiet',
+                               str(source), model],
+            'from_chars reader': [args.reader, str(source)],
+        }
+    best = {}
+    peak = {}
     try:
+        # The programs in turn, so that a change of the machine's load
+        # falls on all of them.
         for _ in range(args.runs):
-            command = [args.dxf2wire, str(source), str(work / 'MODEL')]
-            if gnu_time.exists():
-                command = [str(gnu_time), '-f', 'peak %M'] + command
-            null = os.open(os.devnull, os.O_WRONLY)
-            errors = os.open(work / 'stderr.txt',
-                             os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
-            start = time.perf_counter()
-            pid = os.posix_spawn(command[0], command, os.environ,
-                                 file_actions=[(os.POSIX_SPAWN_DUP2, null, 1),
-                                               (os.POSIX_SPAWN_DUP2, errors,
-                                                2)])
-            _, status, usage = os.wait4(pid, 0)
-            elapsed = time.perf_counter() - start
-            os.close(null)
-            os.close(errors)
-            report = (work / 'stderr.txt').read_text()
-            if os.waitstatus_to_exitcode(status) != 0:
-                sys.exit('dxf2wire failed: ' + report)
-            best = elapsed if best is None else min(best, elapsed)
-            peaks = [int(l.split()[1]) for l in report.splitlines()
-                     if l.startswith('peak ')]
-            peak_kib = max(peak_kib, peaks[-1] if peaks else usage.ru_maxrss)
-        model_size = (work / 'MODEL').stat().st_size
+            for name, command in commands.items():
+                elapsed, peak_kib = run_once(command, work)
+                best[name] = min(best.get(name, elapsed), elapsed)
+                peak[name] = max(peak.get(name, 0), peak_kib)
+            if _ == 0:
+                model_size = (work / 'MODEL').stat().st_size
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
     print(f'LINE entities      {args.lines}')
     print(f'DXF size           {size / 1e6:.1f} MB')
     print(f'model file size    {model_size / 1e6:.1f} MB')
-    print(f'best of {args.runs} runs      {best:.3f} s')
-    print(f'throughput         {size / 1e6 / best:.0f} MB/s')
-    print(f'peak memory        {peak_kib / 1024:.1f} MiB')
+    print(f'best of {args.runs} runs      {best[""]:.3f} s')
+    print(f'throughput         {size / 1e6 / best[""]:.0f} MB/s')
+    print(f'peak memory        {peak[""] / 1024:.1f} MiB')
+    if args.reader:
+        reader = best['from_chars reader']
+        print(f'machine load       {os.getloadavg()[0]:.2f} '
+              f'(1-minute average, {os.cpu_count()} processors)')
+        for name in commands:
+            print(f'{name or "(classic)":18} {best[name]:.3f} s  '
+                  f'{size / 1e6 / best[name]:5.0f} MB/s  '
+                  f'{best[name] / reader:.2f} x reader  '
+                  f'peak {peak[name] / 1024:.1f} MiB')
 
 
 if __name__ == '__main__':

@@ -9,6 +9,14 @@ folders under /usr/lib and /usr/local/lib). Not part of the test command.
 Prints per drawing the segments of dxf2wire, the edges both agree on, the
 edges only ezdxf gives and those only dxf2wire gives, then the totals.
 Needs Debian's python3-ezdxf.
+
+Real drawings in quantity come in Debian's packages librecad-data (its
+part library, templates and hatch patterns) and openscad-testing-data,
+unpacked without installing them:
+
+    apt-get download librecad-data openscad-testing-data
+    for d in *.deb; do dpkg-deb -x "$d" drawings; done
+    /usr/bin/python3 bench/dxf2wire_vs_ezdxf.py build/dxf2wire drawings
 """
 import subprocess
 import sys

@@ -29,6 +29,8 @@ const char* reason_text(PassReason reason) {
       return "inserts nested too deep";
     case PassReason::ARRAY_TOO_LARGE:
       return "arrays too large";
+    case PassReason::EXPANSION_LIMIT:
+      return "inserts beyond the expansion limit";
   }
   return "";
 }
@@ -71,6 +73,12 @@ std::string ConversionReport::text() const {
            reason_text(reason) + "\n";
   }
   out += "  Blocks expanded: " + std::to_string(blocks_expanded) + "\n";
+  if (expansions_cut > 0 || passed_over_for(PassReason::EXPANSION_LIMIT) > 0) {
+    out += "* Warning: the blocks expand to more than " +
+           std::to_string(expansion_limit) +
+           " entities and edges; the expansion stopped there (" +
+           std::to_string(expansions_cut) + " inserts cut short).\n";
+  }
   out += "  Duplicate edges removed: " + std::to_string(duplicates) + "\n";
   out += "  Zero-length edges left out: " + std::to_string(zero_length) + "\n";
   out += "  Segments in the model: " + std::to_string(segments_written) + "\n";

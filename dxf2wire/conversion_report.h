@@ -23,6 +23,7 @@ enum class PassReason {
   SELF_INSERT,   // INSERT of a block inside its own definition
   TOO_DEEP,      // blocks nested deeper than the converter follows
   ARRAY_TOO_LARGE,
+  EXPANSION_LIMIT,  // met after the run's budget of expanded entities
 };
 
 class ConversionReport {
@@ -31,6 +32,9 @@ class ConversionReport {
   void passed_over(std::string_view type, PassReason reason);
 
   std::uint64_t blocks_expanded = 0;
+  // Inserts whose block was expanded only in part: the budget ran out.
+  std::uint64_t expansions_cut = 0;
+  std::uint64_t expansion_limit = 0;  // the budget, for the report's line
   std::uint64_t duplicates = 0;
   std::uint64_t zero_length = 0;
   std::uint64_t segments_written = 0;

@@ -12,17 +12,19 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 #include "dxf2wire/dxf_reader.h"
 #include "dxf2wire/input_form.h"
+#include "dxf2wire/line_entities_pass.h"
 #include "dxf2wire/line_source.h"
 #include "dxf2wire/output_buffer.h"
 #include "dxf2wire/segment_pipeline.h"
 #include "dxf2wire/work_file.h"
-#include "platform/number_form.h"
 #include "model/model_file.h"
+#include "platform/number_form.h"
 
 namespace wv {
 namespace {
@@ -169,6 +171,71 @@ void FirstPass::read_line_entity() {
   ++line_count;
 }
 
+[[noreturn]] void work_file_failed() {
+  throw std::runtime_error("Cannot write the work file: " + system_reason());
+}
+
+bool is_regular(std::FILE* file) {
+  struct stat st {};
+  return ::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The first pass of the LINE converter. The ENTITIES section of a regular
+// file is read on several threads; when that reading gives up (a fault in
+// the file, or a form it leaves to the sequential reader), the records
+// written so far are dropped and the sequential reader reads the file
+// again from its start, for the same records or the same message.
+LineRecords line_first_pass(const std::string& source, std::FILE* input,
+                            bool any_version, std::FILE* segments,
+                            const std::function<void()>& on_entities) {
+  bool entities_announced = false;
+  if (is_regular(input)) {
+    LineRecords result;
+    bool done = false;
+    {
+      OutputBuffer out(segments);
+      LineSource lines(input);
+      DxfReader reader(lines, any_version);
+      FirstPass pass(source, reader, out);
+      try {
+        pass.find_entities();
+      } catch (const std::runtime_error&) {
+        if (lines.failed()) throw_read_error(source, lines);
+        throw;
+      }
+      on_entities();
+      entities_announced = true;
+      done = !lines.skipping() && read_line_entities(lines.unread(), input,
+                                                     any_version, out, result);
+      if (!out.flush()) work_file_failed();
+    }
+    if (done) return result;
+    if (std::fflush(segments) != 0 || ::ftruncate(::fileno(segments), 0) != 0 ||
+        std::fseek(segments, 0, SEEK_SET) != 0) {
+      work_file_failed();
+    }
+    if (std::fseek(input, 0, SEEK_SET) != 0) {
+      throw std::runtime_error("Cannot read DXF file " + source + ": " +
+                               system_reason());
+    }
+    std::clearerr(input);
+  }
+  OutputBuffer out(segments);
+  LineSource lines(input);
+  DxfReader reader(lines, any_version);
+  FirstPass pass(source, reader, out);
+  try {
+    pass.find_entities();
+    if (!entities_announced) on_entities();
+    pass.convert_entities();
+  } catch (const std::runtime_error&) {
+    if (lines.failed()) throw_read_error(source, lines);
+    throw;
+  }
+  if (!out.flush()) work_file_failed();
+  return {pass.line_count, pass.max_coord};
+}
+
 // Write text to a model or work file, as a runtime_error on failure.
 void write_text(std::FILE* file, const std::string& text,
                 const std::string& name) {
@@ -255,25 +322,17 @@ void convert_dxf(const std::string& source, const std::string& dest,
     line_count = result.count;
     max_coord = result.max_coord;
   } else {
-    OutputBuffer segments_out(segments.file());
-    LineSource lines(input.get());
-    DxfReader reader(lines, options.any_version);
-    FirstPass pass(source, reader, segments_out);
-    try {
-      pass.find_entities();
-      print_line(console, "* ENTITIES section");
-      std::fflush(console);
-      pass.convert_entities();
-    } catch (const std::runtime_error&) {
-      if (lines.failed()) throw_read_error(source, lines);
-      throw;
-    }
-    if (!segments_out.flush() || !segments.close()) {
+    const LineRecords result = line_first_pass(
+        source, input.get(), options.any_version, segments.file(), [&] {
+          print_line(console, "* ENTITIES section");
+          std::fflush(console);
+        });
+    if (!segments.close()) {
       throw std::runtime_error("Cannot write the work file: " +
                                system_reason());
     }
-    line_count = pass.line_count;
-    max_coord = pass.max_coord;
+    line_count = result.count;
+    max_coord = result.max_coord;
   }
   input.reset();
 

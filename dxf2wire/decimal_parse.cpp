@@ -1,9 +1,8 @@
 // The quick path of parse_float: up to 19 significant digits in a 64-bit
-// integer m and a power of ten p with |p| <= 22; when m <= 2^53 both are
-// exact doubles, so m * 10^p (or m / 10^-p) is the correctly rounded
-// double of the text. Rounding that double to float gives the correctly
-// rounded float unless the double lies exactly half-way between two
-// floats; that case, and every other one, goes to std::from_chars.
+// integer m and a power of ten p with |p| <= 22, m * 10^p (or m / 10^-p)
+// worked out in double and rounded to float; the cases where that double
+// may round otherwise than the text (see quick_float), and every other
+// form, go to std::from_chars.
 #include "dxf2wire/decimal_parse.h"
 
 #include <charconv>
@@ -43,18 +42,33 @@ bool quick_float(std::uint64_t m, int power, bool negative, float& value) {
     value = negative ? -0.0f : 0.0f;
     return true;
   }
-  if (m > (std::uint64_t{1} << 53) || power < -22 || power > 22) return false;
+  if (power < -22 || power > 22) return false;
+  // With m <= 2^53, m and 10^|power| are exact doubles and d is the
+  // correctly rounded double of the text. A larger m (17 to 19 digits, as
+  // CAD programs write doubles) is rounded once on the way in: d is then
+  // within 2^-52 of the text's value relative to it, a few units in the
+  // last place of d, and it rounds to the same float as the text unless
+  // it lies that close to a point half-way between two floats.
+  const bool exact = m <= (std::uint64_t{1} << 53);
   double d = static_cast<double>(m);
   d = power < 0 ? d / POWERS_OF_TEN[-power] : d * POWERS_OF_TEN[power];
   if (!(d >= std::numeric_limits<float>::min() &&
         d <= std::numeric_limits<float>::max())) {
     return false;  // subnormal or out of range: from_chars decides
   }
+  if (!exact && d < 2 * std::numeric_limits<float>::min()) return false;
   std::uint64_t bits = 0;
   std::memcpy(&bits, &d, sizeof bits);
-  // The 29 bits a float drops from a double's mantissa: exactly half-way?
+  // The 29 bits a float drops from a double's mantissa, against the
+  // half-way pattern 1 followed by 28 zeros.
   constexpr std::uint64_t DROPPED = (std::uint64_t{1} << 29) - 1;
-  if ((bits & DROPPED) == (std::uint64_t{1} << 28)) return false;
+  constexpr std::uint64_t HALF = std::uint64_t{1} << 28;
+  constexpr std::uint64_t MARGIN = 16;  // units of d's last place
+  const std::uint64_t dropped = bits & DROPPED;
+  if (exact ? dropped == HALF
+            : dropped + MARGIN >= HALF && dropped <= HALF + MARGIN) {
+    return false;
+  }
   const float f = static_cast<float>(d);
   value = negative ? -f : f;
   return true;

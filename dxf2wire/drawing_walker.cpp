@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace {
 
 constexpr int MAX_NESTING = 64;
 constexpr long MAX_ARRAY = 1000000;  // elements of one MINSERT
+// Entities placed from blocks and the edges they give, over the whole run.
+// Real drawings stay far below it (the largest seen expand to some ten
+// thousand); a drawing that reaches it is cut off within a few seconds.
+constexpr std::uint64_t MAX_EXPANDED = 5000000;
 
 }  // namespace
 
@@ -25,6 +30,7 @@ void DrawingWalker::expect_more(const char* section) {
 }
 
 void DrawingWalker::run(const std::function<void()>& on_entities) {
+  report_.expansion_limit = MAX_EXPANDED;
   stream_.advance();
   for (;;) {
     while (!stream_.at_end() && !stream_.is("SECTION")) stream_.advance();
@@ -110,6 +116,8 @@ void DrawingWalker::draw(const Entity& e, const Affine& to_world, bool in_block,
     return;
   }
   const long segments = draw_entity(e, to_world, options_.arc_segments, out_);
+  if (in_block && segments > 0)
+    expanded_ += static_cast<std::uint64_t>(segments);
   if (segments < 0) {
     report_.passed_over(e.type, PassReason::NOT_CONVERTED);
   } else {
@@ -127,6 +135,10 @@ void DrawingWalker::expand(const Entity& insert, const Affine& to_world,
   if (std::find(expanding_.begin(), expanding_.end(), block) !=
       expanding_.end()) {
     report_.passed_over(insert.type, PassReason::SELF_INSERT);
+    return;
+  }
+  if (expanded_ >= MAX_EXPANDED) {
+    report_.passed_over(insert.type, PassReason::EXPANSION_LIMIT);
     return;
   }
   if (depth >= MAX_NESTING) {
@@ -156,18 +168,29 @@ void DrawingWalker::expand(const Entity& insert, const Affine& to_world,
   report_.converted(insert.type, 0);
   ++report_.blocks_expanded;
   expanding_.push_back(block);
-  for (long row = 0; row < rows; ++row) {
-    for (long column = 0; column < columns; ++column) {
+  // Once the run's budget of expanded entities is spent, the rest of the
+  // block is left out: nested blocks that each insert the next one twice
+  // would otherwise expand 2^depth times.
+  bool cut = false;
+  for (long row = 0; row < rows && !cut; ++row) {
+    for (long column = 0; column < columns && !cut; ++column) {
       const double ox = column * column_spacing, oy = row * row_spacing;
       const Vec3 offset{ox * c - oy * s, ox * s + oy * c, 0};
       const Affine m = placed.then(Affine::translation(at + offset))
                            .then(ocs)
                            .then(to_world);
-      for (const Entity& child : block->entities)
+      for (const Entity& child : block->entities) {
+        if (expanded_ >= MAX_EXPANDED) {
+          cut = true;
+          break;
+        }
+        ++expanded_;
         draw(child, m, true, depth + 1);
+      }
     }
   }
   expanding_.pop_back();
+  if (cut) ++report_.expansions_cut;
 }
 
 }  // namespace wv

@@ -4,6 +4,7 @@
 // arrays too), paper space and hidden layers passed over.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "dxf2wire/conversion_report.h"
@@ -47,6 +48,7 @@ class DrawingWalker {
   LayerTable layers_;
   BlockTable blocks_;
   std::vector<const Block*> expanding_;  // the recursion guard
+  std::uint64_t expanded_ = 0;           // entities and edges from blocks
 };
 
 }  // namespace wv

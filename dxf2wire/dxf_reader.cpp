@@ -14,26 +14,7 @@
 #include "platform/number_form.h"
 
 namespace wv {
-namespace {
-
-bool is_text_code(int code) { return code < 10 || code == 999 || code >= 1000; }
-bool is_number_code(int code) { return code >= 38 && code <= 79; }
-bool is_point_code(int code) {
-  return (code >= 10 && code <= 19) || (code >= 210 && code <= 219);
-}
-
-}  // namespace
-
-DxfReader::DxfReader(LineSource& source, bool any_version)
-    : source_(source), any_version_(any_version) {}
-
-DxfReader::CodeRead DxfReader::read_code(int& code) {
-  std::string_view line;
-  if (!source_.next(line)) return CodeRead::END;
-  // A byte-order mark before the first code is no part of it.
-  if (source_.line_number() == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") {
-    line.remove_prefix(3);
-  }
+bool parse_code_line(std::string_view line, int& code) {
   // The usual form, blanks and up to five digits, is read here; anything
   // else (signs, tabs, trailing blanks) by parse_int.
   const char* p = line.data();
@@ -47,12 +28,27 @@ DxfReader::CodeRead DxfReader::read_code(int& code) {
     ++p;
   }
   if (p != end || p == digits || p - digits > 5) {
-    if (!parse_int(line, value)) value = INT32_MAX;  // refused below
+    if (!parse_int(line, value)) return false;
   }
-  // A line longer than the buffer has lost its end: what is left of it
-  // is not the code.
-  if (source_.last_line_cut()) value = INT32_MAX;
-  if (value < INT16_MIN || value > INT16_MAX) {
+  if (value < INT16_MIN || value > INT16_MAX) return false;
+  code = value;
+  return true;
+}
+
+DxfReader::DxfReader(LineSource& source, bool any_version)
+    : source_(source), any_version_(any_version) {}
+
+DxfReader::CodeRead DxfReader::read_code(int& code) {
+  std::string_view line;
+  if (!source_.next(line)) return CodeRead::END;
+  // A byte-order mark before the first code is no part of it.
+  if (source_.line_number() == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") {
+    line.remove_prefix(3);
+  }
+  int value = 0;
+  if (!parse_code_line(line, value) || source_.last_line_cut()) {
+    // A line longer than the buffer has lost its end: what is left of it
+    // is not the code.
     throw DxfError("Invalid group code line " + quoted(line) + " (line " +
                    std::to_string(source_.line_number()) + ")");
   }

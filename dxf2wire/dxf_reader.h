@@ -21,6 +21,17 @@ struct LaterVersionError : DxfError {
   using DxfError::DxfError;
 };
 
+// The kinds of group codes (see dxf_reader.cpp).
+inline bool is_text_code(int code) {
+  return code < 10 || code == 999 || code >= 1000;
+}
+inline bool is_number_code(int code) { return code >= 38 && code <= 79; }
+inline bool is_point_code(int code) {
+  return (code >= 10 && code <= 19) || (code >= 210 && code <= 219);
+}
+// A code line ("  0", " 10"): false unless it holds a 16-bit integer.
+bool parse_code_line(std::string_view line, int& code);
+
 class DxfReader {
  public:
   // any_version: pass over the group codes of later DXF versions (100,

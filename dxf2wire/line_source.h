@@ -55,6 +55,12 @@ class LineSource {
     return cut_line_ != 0 && cut_line_ == line_number_;
   }
   bool failed() const { return failed_; }
+  // The text read from the file and not yet returned as lines, and
+  // whether the rest of an overlong line is still to be dropped.
+  std::string_view unread() const {
+    return {buffer_.get() + begin_, end_ - begin_};
+  }
+  bool skipping() const { return skipping_; }
   int read_errno() const { return read_errno_; }
   // Number of the line last returned, from 1.
   long line_number() const { return line_number_; }

@@ -59,6 +59,36 @@ TEST(ParseFloat, AgreesWithFromCharsBitForBit) {
   EXPECT_GT(checked, 300000);
 }
 
+// CAD programs write coordinates as doubles with 17 significant digits;
+// those past 2^53 take the quick path's inexact branch. The hard cases are
+// doubles a few units in the last place from a point half-way between two
+// floats, written with 17 and with 19 digits.
+TEST(ParseFloat, SeventeenDigitCoordinatesAgreeWithFromChars) {
+  std::mt19937_64 random(777);
+  std::uniform_real_distribution<double> coordinate(-20000, 20000);
+  char text[64];
+  for (int i = 0; i < 100000; ++i) {
+    const float f = static_cast<float>(coordinate(random));
+    double mid = static_cast<double>(f) +
+                 (static_cast<double>(std::nextafter(f, INFINITY)) - f) / 2;
+    for (int step = 0; step < static_cast<int>(random() % 40); ++step) {
+      mid = std::nextafter(mid, (i & 1) ? INFINITY : -INFINITY);
+    }
+    const double plain = coordinate(random) * std::ldexp(1.0, -(i % 30));
+    for (const double v : {mid, plain}) {
+      for (const char* form : {"%.17g", "%.19g", "%.16f"}) {
+        std::snprintf(text, sizeof text, form, v);
+        float ours = 0, reference = 0;
+        const bool ok = parse_float(text, ours);
+        ASSERT_EQ(ok, from_chars_float(text, reference)) << text;
+        if (ok) {
+          ASSERT_EQ(std::memcmp(&ours, &reference, sizeof ours), 0) << text;
+        }
+      }
+    }
+  }
+}
+
 struct FloatCase {
   const char* text;
   bool ok;

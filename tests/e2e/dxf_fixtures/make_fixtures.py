@@ -195,7 +195,38 @@ def geo():
     save(doc, 'geo.dxf')
 
 
+def doubling():
+    """Block B0 holds one LINE; each block B1 .. B60 inserts the one below
+    it twice, one unit apart: 2^60 LINEs if it were all expanded. Model
+    space inserts B60, draws a LINE of its own, and inserts B60 again.
+    Written as plain R12 text, in budget/, apart from the fixtures the
+    ezdxf comparison walks (ezdxf would expand it all)."""
+    groups = ['0', 'SECTION', '2', 'BLOCKS',
+              '0', 'BLOCK', '8', '0', '2', 'B0', '70', '0',
+              '10', '0.0', '20', '0.0', '30', '0.0',
+              '0', 'LINE', '8', '0', '10', '0.0', '20', '0.0', '30', '0.0',
+              '11', '0.0', '21', '1.0', '31', '0.0', '0', 'ENDBLK', '8', '0']
+    for level in range(1, 61):
+        groups += ['0', 'BLOCK', '8', '0', '2', f'B{level}', '70', '0',
+                   '10', '0.0', '20', '0.0', '30', '0.0']
+        for x in ('0.0', '1.0'):
+            groups += ['0', 'INSERT', '8', '0', '2', f'B{level - 1}',
+                       '10', x, '20', '0.0', '30', '0.0']
+        groups += ['0', 'ENDBLK', '8', '0']
+    groups += ['0', 'ENDSEC', '0', 'SECTION', '2', 'ENTITIES',
+               '0', 'INSERT', '8', '0', '2', 'B60',
+               '10', '0.0', '20', '0.0', '30', '0.0',
+               '0', 'LINE', '8', '0', '10', '5.0', '20', '5.0', '30', '0.0',
+               '11', '6.0', '21', '5.0', '31', '0.0',
+               '0', 'INSERT', '8', '0', '2', 'B60',
+               '10', '100.0', '20', '0.0', '30', '0.0',
+               '0', 'ENDSEC', '0', 'EOF']
+    # Codes right-aligned in three columns, as CAD programs write them.
+    lines = [f'{g:>3}' if i % 2 == 0 else g for i, g in enumerate(groups)]
+    (HERE / 'budget' / 'doubling.dxf').write_text('\n'.join(lines) + '\n')
+
+
 if __name__ == '__main__':
     for make in (cube, binary, blocks, curves, meshes, minsert, self_insert, report,
-                 geo):
+                 geo, doubling):
         make()
