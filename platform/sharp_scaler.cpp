@@ -26,35 +26,45 @@ inline std::uint32_t blend(std::uint32_t a, std::uint32_t b,
   return even | odd;
 }
 
+#if defined(__SSE2__)
+// Four pixels of a and b mixed channel by channel, b by the weights / 256
+// (16 bits a channel: w_lo for the first two pixels, w_hi for the others).
+inline __m128i blend4(__m128i a, __m128i b, __m128i w_lo, __m128i w_hi) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i lo = _mm_srli_epi16(
+      _mm_add_epi16(
+          _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero),
+                                        _mm_sub_epi16(full, w_lo)),
+                        _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w_lo)),
+          half),
+      8);
+  const __m128i hi = _mm_srli_epi16(
+      _mm_add_epi16(
+          _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero),
+                                        _mm_sub_epi16(full, w_hi)),
+                        _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w_hi)),
+          half),
+      8);
+  return _mm_packus_epi16(lo, hi);
+}
+
+inline __m128i load4(const void* p) {
+  return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+#endif
+
 // A row of a and b mixed by weight / 256 (1..255): four pixels at a time
-// where the processor has SSE2 (every x86-64 does), its channels in 16
-// bits each.
+// where the processor has SSE2 (every x86-64 does).
 void blend_rows(const std::uint32_t* a, const std::uint32_t* b,
                 std::uint32_t weight, std::uint32_t* out, int count) {
   int i = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i wb = _mm_set1_epi16(static_cast<short>(weight));
-  const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - weight));
-  const __m128i half = _mm_set1_epi16(128);
-  for (; i + 4 <= count; i += 4) {
-    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    const __m128i lo = _mm_srli_epi16(
-        _mm_add_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa),
-                          _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb)),
-            half),
-        8);
-    const __m128i hi = _mm_srli_epi16(
-        _mm_add_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa),
-                          _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb)),
-            half),
-        8);
+  const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
+  for (; i + 4 <= count; i += 4)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                     _mm_packus_epi16(lo, hi));
-  }
+                     blend4(load4(a + i), load4(b + i), w, w));
 #endif
   for (; i < count; ++i) out[i] = blend(a[i], b[i], weight);
 }
@@ -186,35 +196,11 @@ const std::uint32_t* SharpScaler::scaled_row(const std::uint32_t* src,
   const int end = std::min(to, static_cast<int>(region_start_.size()) - 2);
   int i = from;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i full = _mm_set1_epi16(256);
-  const __m128i half = _mm_set1_epi16(128);
-  for (; i + 3 <= end; i += 4) {
-    const __m128i a =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
-    const __m128i b =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i + 1));
-    const __m128i w_lo =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&weight_[4 * i]));
-    const __m128i w_hi =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&weight_[4 * i + 8]));
-    const __m128i lo = _mm_srli_epi16(
-        _mm_add_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero),
-                                          _mm_sub_epi16(full, w_lo)),
-                          _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w_lo)),
-            half),
-        8);
-    const __m128i hi = _mm_srli_epi16(
-        _mm_add_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero),
-                                          _mm_sub_epi16(full, w_hi)),
-                          _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w_hi)),
-            half),
-        8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&blended_[i]),
-                     _mm_packus_epi16(lo, hi));
-  }
+  for (; i + 3 <= end; i += 4)
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(&blended_[i]),
+        blend4(load4(line + i), load4(line + i + 1), load4(&weight_[4 * i]),
+               load4(&weight_[4 * i + 8])));
 #endif
   for (; i <= end; ++i) {
     const std::uint32_t w = weight_[4 * static_cast<std::size_t>(i)];
