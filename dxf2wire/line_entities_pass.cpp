@@ -14,9 +14,9 @@
 #include "dxf2wire/line_source.h"
 
 #ifndef WV_NO_THREADS
-#include <condition_variable>
-#include <mutex>
 #include <thread>
+
+#include "dxf2wire/slot_handshake.h"
 #endif
 
 namespace wv {
@@ -271,29 +271,12 @@ namespace {
 
 constexpr unsigned MAX_HELPERS = 6;
 
-struct Slot {
-  enum class State { FREE, FILLED, DONE, STOP };
+struct Slot : SlotHandshake {
   std::vector<char> data;
   bool last = false;
   bool any_version = false;
   BlockResult result;
-  State state = State::FREE;
   bool busy = false;  // the main thread's own: a block is out
-  std::mutex mutex;
-  std::condition_variable changed;
-
-  void set(State s) {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      state = s;
-    }
-    changed.notify_all();
-  }
-  State wait_for(State a, State b) {
-    std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return state == a || state == b; });
-    return state;
-  }
 };
 
 void helper(Slot& slot) {

@@ -52,17 +52,16 @@ bool write_segments(std::FILE* segments, std::uint64_t count, std::FILE* model,
 
 #else
 
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "dxf2wire/slot_handshake.h"
 
 namespace wv {
 namespace {
 constexpr unsigned MAX_HELPERS = 6;
 
-struct Slot {
-  enum class State { FREE, FILLED, DONE, STOP };
+struct Slot : SlotHandshake {
   std::unique_ptr<float[]> values{new float[BLOCK * RECORD_NUMBERS]};
   // Pages are taken only as far as they are written.
   std::unique_ptr<char[]> records{new char[BLOCK * SEGMENT_TEXT_MAX]};
@@ -70,23 +69,6 @@ struct Slot {
   std::size_t count = 0;
   std::size_t records_size = 0;
   std::size_t echo_size = 0;
-  State state = State::FREE;
-  std::mutex mutex;
-  std::condition_variable changed;
-
-  void set(State s) {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      state = s;
-    }
-    changed.notify_all();
-  }
-  // Wait until the state is one of the two given.
-  State wait_for(State a, State b) {
-    std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return state == a || state == b; });
-    return state;
-  }
 };
 
 void helper(Slot& slot) {
