@@ -4,75 +4,34 @@ library only (Debian packages xvfb, xdotool)."""
 import os
 import shutil
 import struct
-import subprocess
 import sys
-import tempfile
-import time
 import zlib
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tests' /
+                       'e2e'))
+from xserver import XServer  # noqa: E402
 
-class Xvfb:
+
+class Xvfb(XServer):
     def __init__(self, width, height):
-        self.fbdir = Path(tempfile.mkdtemp(prefix='wv-bench-xvfb-'))
-        read_end, write_end = os.pipe()
-        self.proc = subprocess.Popen(
-            ['Xvfb', '-displayfd', str(write_end), '-screen', '0',
-             f'{width}x{height}x24', '-fbdir', str(self.fbdir),
-             '-nolisten', 'tcp', '-noreset'],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            number = f.readline().strip()
-        if not number:
-            self.proc.kill()
-            raise SystemExit('Xvfb did not start')
-        self.display = ':' + number
-        self.env = dict(os.environ, DISPLAY=self.display)
-        for name in ('WAYLAND_DISPLAY', 'SDL_VIDEODRIVER', 'SDL_AUDIODRIVER'):
-            self.env.pop(name, None)
-
-    def close(self):
-        self.proc.terminate()
         try:
-            self.proc.wait(10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-        shutil.rmtree(self.fbdir, ignore_errors=True)
-
-    def xdotool(self, *args):
-        return subprocess.run(['xdotool', *args], env=self.env,
-                              capture_output=True, text=True, timeout=30)
+            super().__init__(width, height, prefix='wv-bench-xvfb-')
+        except RuntimeError as e:
+            raise SystemExit(str(e))
 
     def key(self, *keys):
         for k in keys:
             self.xdotool('key', k)
 
     def find_window(self, name='^wireview', timeout=30):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            r = self.xdotool('search', '--name', name)
-            if r.returncode == 0 and r.stdout.split():
-                return r.stdout.split()[0]
-            time.sleep(0.05)
-        raise SystemExit('no window appeared')
-
-    def screen_bytes(self):
-        return (self.fbdir / 'Xvfb_screen0').read_bytes()
+        window = super().find_window(name, timeout)
+        if window is None:
+            raise SystemExit('no window appeared')
+        return window
 
     def settle(self, quiet_s=1.0, timeout=60):
-        """Wait until the screen has not changed for quiet_s seconds."""
-        deadline = time.monotonic() + timeout
-        last, since = self.screen_bytes(), time.monotonic()
-        while time.monotonic() < deadline:
-            time.sleep(0.1)
-            now = self.screen_bytes()
-            if now != last:
-                last, since = now, time.monotonic()
-            elif time.monotonic() - since >= quiet_s:
-                return True
-        return False
+        return super().settle(quiet_s, timeout)
 
     def screen(self):
         """(width, height, rows of (r, g, b) byte strings) of the screen."""

@@ -21,6 +21,7 @@ from pathlib import Path
 
 from test_wav import RATE, TICK_S, soundings, tune_schedule
 from wvtest import PALETTE, WIREVIEW, read_png, run_wireview
+from xserver import XServer
 
 SCREEN_W, SCREEN_H = 1400, 900
 PICTURE_W, PICTURE_H = 640, 400
@@ -159,55 +160,17 @@ def picture_mismatches(screen, picture, left, top, scale, limit=5):
     return len(bad), first
 
 
-class XDisplay:
+class XDisplay(XServer):
     """An Xvfb server of its own, with its screen in a file."""
 
     def __init__(self):
-        self.fbdir = Path(tempfile.mkdtemp(prefix='wv-xvfb-'))
-        read_end, write_end = os.pipe()
-        self.proc = subprocess.Popen(
-            ['Xvfb', '-displayfd', str(write_end), '-screen', '0',
-             f'{SCREEN_W}x{SCREEN_H}x24', '-fbdir', str(self.fbdir),
-             '-nolisten', 'tcp', '-noreset'],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            number = f.readline().strip()
-        if not number:
-            self.proc.kill()
-            raise unittest.SkipTest('Xvfb did not start')
-        self.display = ':' + number
-        self.env = dict(os.environ, DISPLAY=self.display)
-        for name in ('WAYLAND_DISPLAY', 'SDL_VIDEODRIVER', 'SDL_AUDIODRIVER'):
-            self.env.pop(name, None)
-
-    def close(self):
-        self.proc.terminate()
         try:
-            self.proc.wait(10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-        shutil.rmtree(self.fbdir, ignore_errors=True)
+            super().__init__(SCREEN_W, SCREEN_H)
+        except RuntimeError as e:
+            raise unittest.SkipTest(str(e))
 
     def screen(self):
         return read_xwd(self.fbdir / 'Xvfb_screen0')
-
-    def screen_bytes(self):
-        return (self.fbdir / 'Xvfb_screen0').read_bytes()
-
-    def xdotool(self, *args):
-        return subprocess.run(['xdotool', *args], env=self.env,
-                              capture_output=True, text=True, timeout=30)
-
-    def find_window(self, name, timeout=30):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            r = self.xdotool('search', '--name', name)
-            if r.returncode == 0 and r.stdout.split():
-                return r.stdout.split()[0]
-            time.sleep(0.05)
-        return None
 
     def geometry(self, window):
         r = self.xdotool('getwindowgeometry', '--shell', window)
@@ -216,17 +179,7 @@ class XDisplay:
                 int(values['HEIGHT']))
 
     def settle(self, quiet_s=0.6, timeout=30):
-        """Wait until the screen has not changed for quiet_s seconds."""
-        deadline = time.monotonic() + timeout
-        last, since = self.screen_bytes(), time.monotonic()
-        while time.monotonic() < deadline:
-            time.sleep(0.1)
-            now = self.screen_bytes()
-            if now != last:
-                last, since = now, time.monotonic()
-            elif time.monotonic() - since >= quiet_s:
-                return True
-        return False
+        return super().settle(quiet_s, timeout)
 
     def close_window(self, window):
         """Ask the window to close as a window manager does: a

@@ -1,0 +1,73 @@
+"""An Xvfb server of its own for the window tests and benchmarks: its screen
+kept in a file (-fbdir), keys and look-ups through xdotool. Standard
+library only (Debian packages xvfb, xdotool)."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+
+class XServer:
+    """Starts Xvfb with one screen of width x height x 24; RuntimeError when
+    it does not start."""
+
+    def __init__(self, width, height, prefix='wv-xvfb-'):
+        self.fbdir = Path(tempfile.mkdtemp(prefix=prefix))
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ['Xvfb', '-displayfd', str(write_end), '-screen', '0',
+             f'{width}x{height}x24', '-fbdir', str(self.fbdir),
+             '-nolisten', 'tcp', '-noreset'],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number:
+            self.proc.kill()
+            shutil.rmtree(self.fbdir, ignore_errors=True)
+            raise RuntimeError('Xvfb did not start')
+        self.display = ':' + number
+        self.env = dict(os.environ, DISPLAY=self.display)
+        for name in ('WAYLAND_DISPLAY', 'SDL_VIDEODRIVER', 'SDL_AUDIODRIVER'):
+            self.env.pop(name, None)
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+        shutil.rmtree(self.fbdir, ignore_errors=True)
+
+    def screen_bytes(self):
+        return (self.fbdir / 'Xvfb_screen0').read_bytes()
+
+    def xdotool(self, *args):
+        return subprocess.run(['xdotool', *args], env=self.env,
+                              capture_output=True, text=True, timeout=30)
+
+    def find_window(self, name, timeout=30):
+        """The id of the first window whose name matches, or None."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            r = self.xdotool('search', '--name', name)
+            if r.returncode == 0 and r.stdout.split():
+                return r.stdout.split()[0]
+            time.sleep(0.05)
+        return None
+
+    def settle(self, quiet_s, timeout):
+        """Wait until the screen has not changed for quiet_s seconds."""
+        deadline = time.monotonic() + timeout
+        last, since = self.screen_bytes(), time.monotonic()
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = self.screen_bytes()
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet_s:
+                return True
+        return False
