@@ -13,49 +13,25 @@ of the window), so the figure is what the screen shows. Debian packages
 xvfb, xdotool.
 """
 import argparse
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tests' /
+                       'e2e'))
+from wvtest import png_rows  # noqa: E402
 from xvfb_session import Xvfb, need_tools  # noqa: E402
 
 
 def read_png_rgb(path):
     """(width, height, rows of RGB bytes) of an 8-bit RGB PNG."""
-    data = Path(path).read_bytes()
-    pos, idat, width = 8, b'', 0
-    while pos < len(data):
-        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b'IHDR':
-            width, height = struct.unpack('>II', body[:8])
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + length
-    raw, stride, rows, prev = zlib.decompress(idat), width * 3, [], bytearray(width * 3)
-    for y in range(height):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
-            b, c = prev[i], prev[i - 3] if i >= 3 else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    return width, height, rows
+    width, height, ctype, _, rows = png_rows(Path(path))
+    if ctype != 2:
+        raise SystemExit(f'{path}: not an RGB PNG')
+    return width, height, [bytes(row) for row in rows]
 
 
 def lit_extent(rows):

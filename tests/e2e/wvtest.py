@@ -35,7 +35,7 @@ def _load_check_dump():
 
 
 # The PNG decoder of tools/check-dump, shared.
-_png_rows = _load_check_dump().png_rows
+png_rows = _load_check_dump().png_rows
 # Channel bytes 0 and 255 as the bits 0 and 1 of a colour number.
 _TO_BIT = bytes([1 if v == 255 else 0 for v in range(256)])
 
@@ -43,7 +43,7 @@ _TO_BIT = bytes([1 if v == 255 else 0 for v in range(256)])
 def read_png(path):
     """Pixels of an 8-bit RGB/RGBA/palette PNG as rows of colour numbers 0..7
     (or RGB tuples for colours outside the palette)."""
-    w, h, ctype, plte, lines = _png_rows(Path(path))
+    w, h, ctype, plte, lines = png_rows(Path(path))
     channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[ctype]
     index = {c: i for i, c in enumerate(PALETTE)}
     rows = []
