@@ -1,6 +1,7 @@
 // make_lesson_models DIR: writes every sample model into DIR with the program's
 // own model writer, under the title line the program writes.
 #include <cstdio>
+#include <exception>
 
 #include "model/model_file.h"
 #include "platform/disk.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     wv::Disk disk(argv[1]);
     for (const wv::SampleModel& sample : wv::sample_models())
       wv::write_model_file(disk, sample.name, sample.model, title);
-  } catch (const wv::RunError& e) {
+  } catch (const std::exception& e) {
     std::fprintf(stderr, "make_lesson_models: %s\n", e.what());
     return 1;
   }
