@@ -1,5 +1,6 @@
 #include "core/screen_layout.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/key_guard.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int LABEL_ROW = 23;
 constexpr int LABEL_COLUMN = 59;
 constexpr int MODEL_NAME_COLUMN = 71;
+constexpr int TITLE_COLUMN = 13;
 constexpr int STATUS_COLUMN = 52;
 constexpr int CHECK_LABEL_ROW = 15;
 
@@ -90,17 +92,26 @@ void setup_screen(App& app) {
   screen.text_window(1, 25);
 
   print_at(screen, 1, 1, 11, FULL_ROW);
-  print_at(screen, 1, 13, 11, st.title_text);
+  print_at(screen, 1, TITLE_COLUMN, 11, st.title_text);
   print_at(screen, 1, MODEL_NAME_COLUMN, 11, "         ");
   // A name longer than the ten cells behind column 70 is cut there, so it
   // never runs on into the menu.
-  // In exercise mode the task's name stands there instead.
-  const std::string name =
-      st.task_name.empty()
-          ? st.model_name
-          : text_of(st, TextId::TASK_HEADER_PREFIX) + st.task_name;
-  print_at(screen, 1, MODEL_NAME_COLUMN, 14,
-           first_cells(name, TEXT_COLUMNS - MODEL_NAME_COLUMN + 1));
+  if (st.task_name.empty()) {
+    print_at(screen, 1, MODEL_NAME_COLUMN, 14,
+             first_cells(st.model_name, TEXT_COLUMNS - MODEL_NAME_COLUMN + 1));
+  } else {
+    // In exercise mode the task's name stands there instead, whole: where
+    // the ten cells are too few the place grows to the left, up to a blank
+    // after the title.
+    const std::string name =
+        text_of(st, TextId::TASK_HEADER_PREFIX) + st.task_name;
+    const int leftmost = TITLE_COLUMN + text_cells(st.title_text) + 1;
+    const int column = std::max(
+        std::min(MODEL_NAME_COLUMN, TEXT_COLUMNS + 1 - text_cells(name)),
+        leftmost);
+    print_at(screen, 1, column, 14,
+             first_cells(name, TEXT_COLUMNS - column + 1));
+  }
 
   print_at(screen, 25, 1, 15, FULL_ROW);
   // From now on clearing the text window leaves the header alone.

@@ -86,6 +86,9 @@ struct State {
   std::string task_name;  // "" outside exercise mode
   WireModel task;
   float check_matched = -1, check_missing = -1, check_extra = -1;
+  // What K shows (/K n): 0 nothing, 1 the counts, 2 the counts and the
+  // views that differ, 3 the counts and the edges in colour.
+  float check_level = 3;
 
   // Main loop.
   std::string key_text;

@@ -95,6 +95,11 @@ bool make_sheet(const std::vector<Segment3d>& model,
   std::array<ProjectedView, 4> views;
   for (ViewKind v : ALL_VIEWS)
     views[static_cast<int>(v)] = project_view(v, model);
+  // Without the isometric view its corner stays empty: no lines, no box,
+  // no label.
+  if (!options.iso_view)
+    views[static_cast<int>(ViewKind::iso)] =
+        ProjectedView{ViewKind::iso, {}, {}};
 
   // Column widths and row heights in model mm.
   double column_w[2] = {0, 0}, row_h[2] = {0, 0};
@@ -158,6 +163,7 @@ bool make_sheet(const std::vector<Segment3d>& model,
   // The grid goes first, so that it lies behind the views.
   if (options.grid) add_grid(sheet, views, options.grid_step_mm);
   for (const ProjectedView& v : views) {
+    if (v.kind == ViewKind::iso && !options.iso_view) continue;
     const PlacedView& p = sheet.view(v.kind);
     for (const Line2& l : v.lines)
       sheet.lines.push_back({{p.origin.x + s * l.a.x, p.origin.y + s * l.a.y},

@@ -32,6 +32,9 @@ struct SheetOptions {
   std::string model_name;             // UTF-8; empty: untitled
   std::string date;                   // as it is to be printed
   Lang lang = Lang::JA;               // of the view names and the labels
+  // False: the front, plan and right-side views only, the corner of the
+  // isometric view left empty (a task sheet that does not show the solid).
+  bool iso_view = true;
 };
 
 // Where a view went: paper = origin + scale * view coordinates.

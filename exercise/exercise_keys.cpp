@@ -12,6 +12,11 @@ namespace {
 constexpr int LABEL_ROW = 23, LABEL_COLUMN = 59;
 const std::string FULL_ROW(80, ' ');
 const char* const CHECK_SUCCESS_TUNE = "T150 o4 mb C8E8G8 o5 C4";
+// The check levels of /K: nothing, the counts, the counts and the views
+// that differ, the counts and the edges in colour.
+constexpr float CHECK_NOTHING = 0, CHECK_WITH_VIEWS = 2, CHECK_EDGES = 3;
+// The views that differ stand left of the counts on the bottom row.
+constexpr int VIEWS_COLUMN = 2;
 
 // The edges in one colour on the page being drawn, in the view and window
 // of the frame on the screen.
@@ -57,6 +62,18 @@ std::string check_counts_text(const EdgeComparison& r, Lang lang) {
          std::to_string(r.extra.size());
 }
 
+std::string differing_views_text(const std::array<bool, 3>& differ, Lang lang) {
+  const TextId names[] = {TextId::CHECK_VIEW_FRONT, TextId::CHECK_VIEW_PLAN,
+                          TextId::CHECK_VIEW_RIGHT};
+  std::string text;
+  for (std::size_t i = 0; i < differ.size(); ++i)
+    if (differ[i]) text += text_for(names[i], lang);
+  if (text.empty()) return text;
+  // No blank after the last name.
+  while (text.back() == ' ') text.pop_back();
+  return text_for(TextId::CHECK_VIEWS_DIFFER, lang) + text;
+}
+
 void task_drawing_key(App& app) {
   third_angle_of(app, app.st.task, app.st.task_name);
 }
@@ -66,6 +83,8 @@ void check_key(App& app) {
   // Outside exercise mode K has no meaning. During a spin the next frame
   // would wipe the result at once, so the key waits for the spin to stop.
   if (st.task_name.empty() || st.spin_direction != 0) return;
+  // /K 0: a test whose result the teacher collects; K shows nothing.
+  if (st.check_level == CHECK_NOTHING) return;
   disable_keys(app, 1, 14);
   flush_keyboard(app);
 
@@ -74,10 +93,16 @@ void check_key(App& app) {
   st.check_missing = count_of(result.missing);
   st.check_extra = count_of(result.extra);
 
-  draw_result(app, result);
+  // Only the practice level draws the edges: they show the answer.
+  if (st.check_level == CHECK_EDGES) draw_result(app, result);
   TextScreen& screen = app.sys.screen;
   print_at(screen, 25, 1, 15, FULL_ROW);
   print_at(screen, 25, 30, 15, check_counts_text(result, st.lang));
+  if (st.check_level == CHECK_WITH_VIEWS) {
+    const std::string views =
+        differing_views_text(differing_views(st.task, st.model), st.lang);
+    if (!views.empty()) print_at(screen, 25, VIEWS_COLUMN, 15, views);
+  }
   if (result.all_match()) {
     print_at(screen, LABEL_ROW, LABEL_COLUMN, 14,
              text_of(st, TextId::CHECK_SUCCESS_TEXT));

@@ -6,6 +6,7 @@
 
 #include "core/state.h"
 #include "exercise/edge_compare.h"
+#include "exercise/view_compare.h"
 
 namespace wv {
 
@@ -20,8 +21,15 @@ void task_drawing_key(App& app);
 // the success text and tune; any key returns to the normal picture.
 void check_key(App& app);
 
+// K shows what the check level (/K n) allows: 0 nothing, 1 the counts,
+// 2 the counts and the views that differ, 3 the counts and the edges.
+
 // "一致 12  不足 3  余分 1".
 std::string check_counts_text(const EdgeComparison& result,
                               Lang lang = Lang::JA);
+// "違う図 正面図 右側面図": the views that differ (in the order of
+// CHECK_VIEWS); "" when none does.
+std::string differing_views_text(const std::array<bool, 3>& differ,
+                                 Lang lang = Lang::JA);
 
 }  // namespace wv

@@ -52,6 +52,7 @@ void apply_sheet_options(App& app, const HostOptions& host) {
   o.size = host.sheet_a3 ? SheetSize::a3 : SheetSize::a4;
   o.dimensions = host.dimensions;
   o.grid = host.grid;
+  o.iso_view = !host.three_views;
   if (!host.scale_drawing.empty()) o.scale = parse_scale(host.scale_drawing);
   app.st.first_angle = host.first_angle ? 1 : 0;
 }

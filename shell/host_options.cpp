@@ -87,6 +87,12 @@ bool parse_host_options(const std::vector<std::string>& args,
         return false;
       }
       options.scale_drawing = value;
+    } else if (take_value(arg, "--views", value)) {
+      if (value != "three" && value != "all") {
+        error = "--views needs three or all";
+        return false;
+      }
+      options.three_views = value == "three";
     } else if (arg == "--help") {
       options.help = true;
     } else if (arg == "--version") {
@@ -160,8 +166,12 @@ Host options:
                    standard scale at which the views fit)
   --dimensions     overall dimensions on the drawings
   --grid           a grid of the cursor step (/U) behind the views
+  --views=three|all  three: the front, plan and right-side views only, no
+                   isometric view (a task sheet that keeps the answer);
+                   all: with the isometric view (the default)
   On the third-angle display, P writes NAME.pdf into the current directory
-  (never replacing a file) and SHIFT+P switches third/first angle.
+  (never replacing a file) and SHIFT+P switches third/first angle; in
+  exercise mode (/Q) P writes the task's sheet with the three views only.
   --samples        copy the sample models (and the blank sheet 白紙) into
                    the current directory, never replacing a file, and end
   --help, --version

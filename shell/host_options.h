@@ -35,6 +35,7 @@ struct HostOptions {
   bool dimensions = false;
   bool grid = false;
   std::string scale_drawing;  // "1:N" or "N:1", checked when parsed
+  bool three_views = false;   // --views=three: no isometric view
 };
 
 // False with a one-line message for an unknown or malformed option.

@@ -8,6 +8,7 @@
 #include "shell/main_loop.h"
 #include "shell/state_report.h"
 #include "shell/switches.h"
+#include "shell/task_file.h"
 #include "shell/trap_bindings.h"
 #include "storage/file_screens.h"
 #include "view/projection.h"
@@ -49,12 +50,15 @@ void report_missing_file(App& app, const std::string& word) {
 }
 
 // Step 4 of the start-up: the first word naming an existing file is read.
-// The word holding the task's name (/Q name) is no model file.
+// The word holding the task's name (/Q name) and the value of /K n are no
+// model files.
 void look_up_model_file(App& app, int task_word) {
   State& st = app.st;
+  const int check_word = check_level_switch(st).value_word;
   for (int i = 0; i <= MAX_WORD; ++i) {
     const std::string& word = st.cmd_words[i];
-    if (word.empty() || word[0] == '/' || word[0] == '-' || i == task_word)
+    if (word.empty() || word[0] == '/' || word[0] == '-' || i == task_word ||
+        i == check_word)
       continue;
     try {
       if (file_exists(app, word) == 1) {
@@ -79,17 +83,11 @@ void look_up_model_file(App& app, int task_word) {
 bool start_exercise(App& app, const TaskSwitch& task) {
   State& st = app.st;
   if (task.name_word < 0) return false;
-  try {
-    if (file_exists(app, task.name) == 1) {
-      read_model_file(app.sys.disk, task.name, st.task);
-      st.task_name = task.name;
-      app.traps.handler[7] = task_drawing_key;
-      return true;
-    }
-  } catch (const RunError&) {
-    app.sys.disk.abandon_file();
+  if (read_task(app, task)) {
+    app.traps.handler[7] = task_drawing_key;
+    st.check_level = check_level_switch(st).level;
+    return true;
   }
-  st.task = WireModel{};
   report_missing_file(app, task.name);
   return false;
 }

@@ -66,6 +66,7 @@ void report_state(const State& st, JsonWriter& j) {
       {"check_matched", st.check_matched},
       {"check_missing", st.check_missing},
       {"check_extra", st.check_extra},
+      {"check_level", st.check_level},
   };
   for (const auto& s : scalars) j.number(s.name, s.value);
   j.number("key_code", st.key_code);

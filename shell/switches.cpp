@@ -17,6 +17,11 @@ bool is_switch(const std::string& word, char letter) {
          word[1] == letter;
 }
 
+// A path given to /Q (/SRV/CLASS/ｶﾀﾞｲ1) is no /S switch.
+bool is_other_switch(const std::string& word, char letter) {
+  return is_switch(word, letter) && word.find('/', 1) == std::string::npos;
+}
+
 // The value written after the switch letter: the word from its third
 // character on, read as a number.
 float value_of(const std::string& word) { return switch_value(word.substr(2)); }
@@ -25,7 +30,7 @@ float value_of(const std::string& word) { return switch_value(word.substr(2)); }
 // words with the same switch are ignored.
 const std::string* first_switch(const State& st, char letter) {
   for (const std::string& word : st.cmd_words)
-    if (is_switch(word, letter)) return &word;
+    if (is_other_switch(word, letter)) return &word;
   return nullptr;
 }
 
@@ -95,7 +100,10 @@ TaskSwitch task_switch(const State& st) {
       task.name_word = i;
     } else if (i < MAX_WORD) {
       const std::string& next = st.cmd_words[i + 1];
-      if (!next.empty() && next[0] != '/' && next[0] != '-') {
+      // A word that starts with "/" is the next switch, unless it is a
+      // path (/Q /srv/class/ｶﾀﾞｲ1).
+      const bool path = next.find('/', 1) != std::string::npos;
+      if (!next.empty() && ((next[0] != '/' && next[0] != '-') || path)) {
         task.name = next;
         task.name_word = i + 1;
       }
@@ -103,6 +111,27 @@ TaskSwitch task_switch(const State& st) {
     break;
   }
   return task;
+}
+
+CheckLevelSwitch check_level_switch(const State& st) {
+  CheckLevelSwitch check;
+  for (int i = 0; i <= MAX_WORD; ++i) {
+    const std::string& word = st.cmd_words[i];
+    if (!is_switch(word, 'K')) continue;
+    std::string value = word.substr(2);
+    if (value.empty() && i < MAX_WORD) {
+      const std::string& next = st.cmd_words[i + 1];
+      if (!next.empty() &&
+          next.find_first_not_of("0123456789") == std::string::npos) {
+        value = next;
+        check.value_word = i + 1;
+      }
+    }
+    if (value.size() == 1 && value[0] >= '0' && value[0] <= '3')
+      check.level = static_cast<float>(value[0] - '0');
+    break;
+  }
+  return check;
 }
 
 void apply_wait_switch(App& app) {
@@ -137,7 +166,7 @@ void apply_switches(App& app) {
   if (any_switch(st, 'T')) st.enable_third_angle = 0;
   if (any_switch(st, 'D')) st.enable_delete = 0;
   for (const std::string& word : st.cmd_words) {
-    if (!is_switch(word, 'F')) continue;
+    if (!is_other_switch(word, 'F')) continue;
     if (float* flag = function_switch(st, value_of(word))) *flag = 0;
   }
   if (any_switch(st, 'R')) st.arcs_enabled = 0;

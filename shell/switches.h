@@ -1,4 +1,5 @@
-// The command-line switches /W /U /S /O /V /T /D /F /R.
+// The command-line switches /W /U /S /O /V /T /D /F /R, and /Q /K of
+// exercise mode.
 #pragma once
 
 #include <string>
@@ -23,5 +24,15 @@ struct TaskSwitch {
   int name_word = -1;
 };
 TaskSwitch task_switch(const State& st);
+
+// /K n (exercise mode only): what the check key shows, 0..3, written on
+// (/K2) or as the next word (/K 2); the first /K word counts. level is 3
+// (the edges in colour) when there is no /K or its value is none of
+// 0, 1, 2, 3. value_word is the index of a separate value word, else -1.
+struct CheckLevelSwitch {
+  float level = 3;
+  int value_word = -1;
+};
+CheckLevelSwitch check_level_switch(const State& st);
 
 }  // namespace wv

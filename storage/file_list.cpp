@@ -9,6 +9,7 @@
 #include "storage/file_rules.h"
 #include "storage/file_screens.h"
 #include "storage/list_screen.h"
+#include "storage/task_name.h"
 #include "view/projection.h"
 
 namespace wv {
@@ -94,9 +95,14 @@ void list_model_files(App& app) {
   disk.delete_file(PROBE_FILE);
   // The grid has room for 109 names and the empty end entry; names beyond
   // are not listed.
-  const int count = std::min(find_files(app, "*."), MAX_LISTED_FILES);
+  const int found = find_files(app, "*.");
   for (std::string& name : st.file_list) name.clear();
-  for (int i = 0; i < count; ++i) st.file_list[i + 1] = st.dir_names[i];
+  // In exercise mode the task is no file of the list, in any spelling of
+  // its name: it cannot be loaded as the answer, nor deleted.
+  int count = 0;
+  for (int i = 0; i < found && count < MAX_LISTED_FILES; ++i)
+    if (!is_task_name(st, st.dir_names[i]))
+      st.file_list[++count] = st.dir_names[i];
 }
 
 int file_exists(App& app, const std::string& name) {

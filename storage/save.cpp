@@ -10,6 +10,7 @@
 #include "storage/file_rules.h"
 #include "storage/file_screens.h"
 #include "storage/list_screen.h"
+#include "storage/task_name.h"
 #include "view/projection.h"
 
 namespace wv {
@@ -73,7 +74,9 @@ void press_key(App& app, int k) {
   } else if (k == KEY_ACCEPT) {
     if (st.model_name.empty()) {
       app.sys.tone(100, 1);
-    } else if (is_listed(st, st.model_name)) {
+    } else if (is_listed(st, st.model_name) ||
+               is_task_name(st, first_chars(st.model_name, MAX_NAME_LENGTH))) {
+      // The task's name is taken, as any existing name is.
       refuse_name(app);
     } else {
       app.sys.tone(4000, 1);

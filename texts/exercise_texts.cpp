@@ -1,7 +1,8 @@
 // Exercise mode (/Q): the header's task prefix, the check key's menu label
 // (row 15, column 71, ten cells like the function keys'), the counts of a
 // check on the bottom row (from column 30; the numbers go behind each
-// part) and the success label at the label place.
+// part), the views that differ (/K 2) and the success label at the label
+// place.
 #include "texts/texts.h"
 
 namespace wv {
@@ -15,6 +16,11 @@ constexpr TextEntry TABLE[] = {
     {TextId::CHECK_MISSING_TEXT,  "  不足 ",     "  Miss "},
     {TextId::CHECK_EXTRA_TEXT,    "  余分 ",     "  Over "},
     {TextId::CHECK_SUCCESS_TEXT,  "正解です",    "Correct!"},
+    // /K 2: the views that differ, on the bottom row from column 2.
+    {TextId::CHECK_VIEWS_DIFFER,  "違う図 ",     "Differ "},
+    {TextId::CHECK_VIEW_FRONT,    "正面図 ",     "Front  "},
+    {TextId::CHECK_VIEW_PLAN,     "平面図 ",     "Plan   "},
+    {TextId::CHECK_VIEW_RIGHT,    "右側面図",    "Right   "},
 };
 // clang-format on
 

@@ -83,6 +83,10 @@ enum class TextId {
   CHECK_MISSING_TEXT,
   CHECK_EXTRA_TEXT,
   CHECK_SUCCESS_TEXT,
+  CHECK_VIEWS_DIFFER,
+  CHECK_VIEW_FRONT,
+  CHECK_VIEW_PLAN,
+  CHECK_VIEW_RIGHT,
 
   // The drawing key P of the third-angle display (sheet_key_texts.cpp).
   SHEET_KEY_HINT,

@@ -50,7 +50,12 @@ SheetOptions sheet_options_of(const App& app) {
 
 bool sheet_file_bytes(const App& app, SheetFormat format, std::string& bytes,
                       std::string& error) {
-  const SheetOptions options = sheet_options_of(app);
+  return sheet_file_bytes(app, sheet_options_of(app), format, bytes, error);
+}
+
+bool sheet_file_bytes(const App& app, const SheetOptions& options,
+                      SheetFormat format, std::string& bytes,
+                      std::string& error) {
   Sheet sheet;
   if (!make_sheet(segments_of(app.st.model), options, sheet, error))
     return false;

@@ -23,6 +23,10 @@ SheetOptions sheet_options_of(const App& app);
 // fit at a chosen scale, no font, a format this build cannot write).
 bool sheet_file_bytes(const App& app, SheetFormat format, std::string& bytes,
                       std::string& error);
+// The same with the options given.
+bool sheet_file_bytes(const App& app, const SheetOptions& options,
+                      SheetFormat format, std::string& bytes,
+                      std::string& error);
 // Whether this build writes PDF and PNG (the desktop does, the page not).
 bool sheet_pdf_available();
 // PDF and PNG: through cairo where the build has it (sheet_render_*.cpp).
