@@ -92,23 +92,26 @@ void setup_screen(App& app) {
   screen.text_window(1, 25);
 
   print_at(screen, 1, 1, 11, FULL_ROW);
-  print_at(screen, 1, TITLE_COLUMN, 11, st.title_text);
-  print_at(screen, 1, MODEL_NAME_COLUMN, 11, "         ");
   // A name longer than the ten cells behind column 70 is cut there, so it
   // never runs on into the menu.
   if (st.task_name.empty()) {
+    print_at(screen, 1, TITLE_COLUMN, 11, st.title_text);
+    print_at(screen, 1, MODEL_NAME_COLUMN, 11, "         ");
     print_at(screen, 1, MODEL_NAME_COLUMN, 14,
              first_cells(st.model_name, TEXT_COLUMNS - MODEL_NAME_COLUMN + 1));
   } else {
     // In exercise mode the task's name stands there instead, whole: where
-    // the ten cells are too few the place grows to the left, up to a blank
-    // after the title.
+    // the ten cells are too few the place grows to the left, and the title
+    // moves left as far as needed to keep a blank before it.
     const std::string name =
         text_of(st, TextId::TASK_HEADER_PREFIX) + st.task_name;
-    const int leftmost = TITLE_COLUMN + text_cells(st.title_text) + 1;
+    const int title_cells = text_cells(st.title_text);
     const int column = std::max(
         std::min(MODEL_NAME_COLUMN, TEXT_COLUMNS + 1 - text_cells(name)),
-        leftmost);
+        title_cells + 2);
+    const int title_column =
+        std::max(1, std::min(TITLE_COLUMN, column - 1 - title_cells));
+    print_at(screen, 1, title_column, 11, st.title_text);
     print_at(screen, 1, column, 14,
              first_cells(name, TEXT_COLUMNS - column + 1));
   }
