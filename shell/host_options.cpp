@@ -131,7 +131,10 @@ Switches (also written with "-"; upper or lower case):
   /Fn   takes away f1..f10 (n = 1..10) or deleting files (n = 0)
   /R    the R key does not enter arcs
   /Q name  exercise: the model file name is the task; start with an empty
-        model, f7 draws the task, K checks the model against it
+        model, f7 draws the task, K checks the model against it; name may
+        be a path (../tasks/T1, /srv/class/T1)
+  /Kn   with /Q: what K shows: 0 nothing, 1 the counts, 2 the counts and the
+        views that differ, 3 the counts and the edges in colour (default)
 
 Keys: f1 zoom in, f2 zoom out, f3 front, f4 plan, f5 right side, f6 isometric,
   f7 third-angle drawing, f8 drawing mode (SHIFT+f8 guide lines), f9 load,
