@@ -31,11 +31,14 @@ int main() {
     return wv::import_file(upload_path, file_name, directory, lang);
   });
   // The drawing of the model in memory, as the desktop's --export=NAME.svg.
-  backend->set_drawing_maker([&app](std::string& name) {
+  // The page may ask for the three views only (a task sheet).
+  backend->set_drawing_maker([&app](std::string& name, bool three_views) {
     name = (app->st.model_name.empty() ? "wireview" : app->st.model_name) +
            std::string(".svg");
+    wv::SheetOptions options = wv::sheet_options_of(*app);
+    if (three_views) options.iso_view = false;
     std::string svg, error;
-    if (!wv::sheet_file_bytes(*app, wv::SheetFormat::svg, svg, error))
+    if (!wv::sheet_file_bytes(*app, options, wv::SheetFormat::svg, svg, error))
       svg.clear();
     return svg;
   });

@@ -205,9 +205,10 @@ void WebBackend::take_record(const std::vector<std::string>& fields) {
     std::remove(fields[1].c_str());
     if (result.stored) page_files_changed();
     page_imported(result.message.c_str(), result.stored ? 1 : 0);
-  } else if (kind == "D" && fields.size() == 1) {
+  } else if (kind == "D" && (fields.size() == 1 || fields.size() == 2)) {
     std::string name, svg;
-    if (drawing_maker_) svg = drawing_maker_(name);
+    const bool three_views = fields.size() == 2 && fields[1] == "three";
+    if (drawing_maker_) svg = drawing_maker_(name, three_views);
     page_drawing(svg.c_str(), name.c_str());
   }
 }

@@ -38,7 +38,10 @@ using Importer = std::function<ImportResult(const std::string& upload_path,
 
 // The printable drawing of the model in memory as an SVG document, and the
 // name to offer it under; the program's entry supplies it.
-using DrawingMaker = std::function<std::string(std::string& file_name)>;
+// three_views: the front, plan and right-side views only (the page's event
+// "D" with the field "three"; the desktop's --views=three).
+using DrawingMaker =
+    std::function<std::string(std::string& file_name, bool three_views)>;
 
 class WebBackend : public Backend {
  public:

@@ -45,6 +45,8 @@
       download: 'ダウンロード',
       drawing: '印刷用の図面',
       drawingTitle: '表示中のモデルの三面図（A4、実尺）を作ります',
+      drawingThree: '三面図のみ',
+      drawingThreeTitle: '等角図を入れず、正面図・平面図・右側面図だけにします（課題の用紙）',
       drawingSave: '図面を保存（SVG）',
       drawingPrint: '印刷',
       drawingFailed: '図面を作れませんでした。',
@@ -75,6 +77,8 @@
       download: 'Download',
       drawing: 'Printable drawing',
       drawingTitle: 'Makes the three views of the model shown (A4, full size)',
+      drawingThree: 'Three views only',
+      drawingThreeTitle: 'Front, plan and right side without the isometric view (a task sheet)',
       drawingSave: 'Save the drawing (SVG)',
       drawingPrint: 'Print',
       drawingFailed: 'The drawing could not be made.',
@@ -641,8 +645,10 @@
   let drawingUrl = null;
   let drawingSvg = '';
 
+  const drawingThree = document.getElementById('drawing-three');
+
   drawingButton.addEventListener('click', () => {
-    post(['D']);
+    post(['D', drawingThree.checked ? 'three' : 'all']);
     canvas.focus();
   });
 

@@ -339,6 +339,29 @@ test('the button 印刷用の図面 gives the drawing the desktop program export
   });
 });
 
+test('三面図のみ beside the button gives the drawing of --views=three', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    await run.page.check('#drawing-three');
+    await run.page.click('#drawing');
+    await run.page.waitForSelector('#drawing-links:not([hidden])', { timeout: 10000 });
+    const [file] = await Promise.all([
+      run.page.waitForEvent('download', { timeout: 10000 }),
+      run.page.click('#drawing-save'),
+    ]);
+    const svg = fs.readFileSync(await file.path(), 'utf8');
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wv-drawing-'));
+    try {
+      const desktop = spawnSync(process.env.WIREVIEW, ['--export=x.svg', '--views=three'], { cwd: dir });
+      assert.equal(desktop.status, 0, String(desktop.stderr));
+      assert.equal(svg, fs.readFileSync(path.join(dir, 'x.svg'), 'utf8'));
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+    assert.doesNotMatch(svg, /等角図/);
+    assert.match(svg, /正面図/);
+  });
+});
+
 // A class site: the built page with the teacher's model files in models/,
 // listed in models/index.txt.
 function classSite(models) {
