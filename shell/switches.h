@@ -16,9 +16,11 @@ void apply_wait_switch(App& app);
 void apply_switches(App& app);
 
 // /Q name: the task of exercise mode, a model file of the current
-// directory. The name is the word after /Q (or written on, /QNAME); the
-// first /Q word counts. name_word is the index of the word holding the
-// name, -1 when there is none (a /Q at the end or before another switch).
+// directory or a path to one. The name is the word after /Q (or written
+// on, /QNAME); a next word that starts with "/" is taken when it is a path
+// (holds another "/"). The first /Q word counts. name_word is the index of the
+// word holding the name, -1 when there is none (a /Q at the end or before
+// another switch).
 struct TaskSwitch {
   std::string name;
   int name_word = -1;
