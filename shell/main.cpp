@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   wv::apply_sheet_options(*app, host);
   if (exporting) return wv::run_export(*app, host, stderr);
   try {
-    wv::run_wireview(*app);
+    wv::run_wireview(*app, host.model_path);
   } catch (const wv::ProgramExit& exit) {
     status = exit.status;
   }
