@@ -20,8 +20,7 @@ namespace {
 // The model named on the command line, or the built-in solid when none is
 // named. Unlike the start-up, a named model that is missing is an error: a
 // worksheet of the built-in solid under that name would mislead.
-bool load_model(App& app, const std::string& model_path,
-                std::string& error) {
+bool load_model(App& app, const std::string& model_path, std::string& error) {
   State& st = app.st;
   split_command_line(app.sys.command_tail(), st.cmd_words, MAX_WORD);
   if (!model_path.empty()) {
@@ -87,6 +86,12 @@ int run_export(App& app, const HostOptions& host, std::FILE* err) {
       error = "--export-model needs a file name ending in .dxf";
       return fail();
     }
+  }
+  if (!host.export_path.empty() && !host.export_model_path.empty() &&
+      same_host_file(host.export_path, host.export_model_path)) {
+    error = "--export and --export-model name the same file " +
+            host.export_model_path + "; give two names";
+    return fail();
   }
   if (!load_model(app, host.model_path, error)) return fail();
   if (!host.export_path.empty()) {
