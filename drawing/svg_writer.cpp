@@ -90,7 +90,11 @@ std::string sheet_svg(const Sheet& sheet, const std::string& title) {
     if (t.angle_deg != 0)
       out += " transform=\"rotate(" + number(-t.angle_deg) + " " + x + " " + y +
              ")\"";
-    out += ">" + escaped(with_stray_bytes_shown(t.text)) + "</text>\n";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, falsely) on
+    // ">" + std::string in an optimised build.
+    out += '>';
+    out += escaped(with_stray_bytes_shown(t.text));
+    out += "</text>\n";
   }
   out += "</g>\n</svg>\n";
   return out;
