@@ -236,6 +236,7 @@ Host options:
   (never replacing a file) and SHIFT+P switches third/first angle.
   --samples        copy the sample models (and the blank sheet 白紙) into
                    the current directory, never replacing a file, and end
+                   (exit 1 with the reason when one cannot be copied)
   --help, --version
   A host option needs two dashes and its value after "=" (--scale=fit).
 )";

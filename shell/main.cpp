@@ -42,6 +42,13 @@ int main(int argc, char** argv) {
         "%d sample models copied into the current directory, %d left "
         "out\n",
         copy.copied, copy.kept);
+    std::fflush(stdout);
+    if (copy.failed > 0) {
+      std::fprintf(stderr,
+                   "wireview: %d sample models could not be copied: %s\n",
+                   copy.failed, copy.failure.c_str());
+      return 1;
+    }
     return copy.copied + copy.kept > 0 ? 0 : 1;
   }
 
