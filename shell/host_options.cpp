@@ -213,9 +213,10 @@ Host options:
   --dump=DIR       directory for the dumps of the script
   --wav=FILE       also write everything the beeper plays to a WAV file
   --scale=N        window scale factor (default 2); said on standard error
-                   when the screen is too small for it
+                   when the screen is too small for it (the default too)
   --scale=fit      the picture as large as the window or screen allows, whole
-                   scale or not (sharp pixels, shape kept, black borders);
+                   scale or not (sharp pixels, shape kept, black borders;
+                   the window's frame fits the desktop);
                    fullscreen fits unless --scale=N is given
   --fullscreen     start in fullscreen
   --mute           no sound from the beeper

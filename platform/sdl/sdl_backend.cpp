@@ -21,6 +21,11 @@ namespace wv {
 namespace {
 
 constexpr int MAX_SCALE = 16;
+// How long --scale=fit waits for the window manager to tell the size of
+// the window's frame: steps of a few milliseconds, a tenth of a second in
+// all (with no window manager there is no frame to wait for).
+constexpr int FRAME_WAIT_STEPS = 10;
+constexpr int FRAME_WAIT_STEP_MS = 10;
 // A sleep wakes up late. Rather than spinning the processor through the
 // last stretch of a wait, the lateness of one wait is taken off the next
 // one when that follows straight after (as frame delays do), so a run of
@@ -93,6 +98,7 @@ class SdlBackend : public Backend {
   void present_if_due();
   void show(bool compose);
   bool create_picture_texture(std::string& error);
+  void fit_frame_into(const SDL_Rect& usable, int& window_w, int& window_h);
   bool fits_picture() const;
   void draw_whole(const PictureLayout& layout, const PixelRect& changed);
   bool draw_fitted(const PictureLayout& layout, int out_w, int out_h,
@@ -175,14 +181,16 @@ bool SdlBackend::open(std::string& error) {
     const SDL_Rect& room = options_.fullscreen ? screen : usable;
     if (options_.fullscreen ? have_screen : have_usable) {
       const int fits = std::max(1, largest_whole_scale(room.w, room.h));
-      // A scale asked for that the screen cannot show is said, not
-      // quietly taken down (the default of 2 is taken down quietly).
-      if (options_.scale_given && scale > fits)
+      // A scale the screen cannot show is said, not quietly taken down:
+      // the default too (full screen fits the picture unless a scale is
+      // given).
+      if (scale > fits && (options_.scale_given || !options_.fullscreen))
         std::fprintf(stderr,
-                     "wireview: --scale=%d does not fit the screen (%d x %d "
+                     "wireview: %s--scale=%d does not fit the screen (%d x %d "
                      "%s); using --scale=%d (--scale=fit fills the screen)\n",
-                     scale, room.w, room.h,
-                     options_.fullscreen ? "in fullscreen" : "usable", fits);
+                     options_.scale_given ? "" : "the default ", scale, room.w,
+                     room.h, options_.fullscreen ? "in fullscreen" : "usable",
+                     fits);
       if (!have_usable) usable = room;
       const int window_fits =
           std::max(1, largest_whole_scale(usable.w, usable.h));
@@ -212,6 +220,8 @@ bool SdlBackend::open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  if (options_.fit && !options_.fullscreen && have_usable)
+    fit_frame_into(usable, window_w, window_h);
   // The size to go back to when full screen ends.
   windowed_w_ = window_w;
   windowed_h_ = window_h;
@@ -238,6 +248,33 @@ bool SdlBackend::open(std::string& error) {
   // The audio device is opened once the first picture is up.
   if (options_.mute) beeper_.silence();
   return true;
+}
+
+// --scale=fit under a window manager: the window's outer frame (title bar
+// and borders included), not only its inside, within the usable area, so
+// that no row of the picture is below the screen's edge.
+void SdlBackend::fit_frame_into(const SDL_Rect& usable, int& window_w,
+                                int& window_h) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  // The window manager tells the frame's size once it has framed the
+  // window; without one there is no frame.
+  for (int i = 0; i < FRAME_WAIT_STEPS; ++i) {
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+      return;
+    if (top + left + bottom + right > 0) break;
+    SDL_Delay(FRAME_WAIT_STEP_MS);
+  }
+  if (top + left + bottom + right == 0) return;
+  const PictureLayout layout =
+      fit_layout(usable.w - left - right, usable.h - top - bottom);
+  window_w = std::max(SCREEN_WIDTH, layout.w);
+  window_h = std::max(SCREEN_HEIGHT, layout.h);
+  SDL_SetWindowSize(window_, window_w, window_h);
+  // The window manager places the frame's outer corner where the window
+  // is put (the usual gravity of X11 window managers, which SDL passes
+  // on): the frame goes to the usable area's corner.
+  SDL_SetWindowPosition(window_, usable.x, usable.y);
 }
 
 // --- time -------------------------------------------------------------------
