@@ -205,7 +205,8 @@ Keys: f1 zoom in, f2 zoom out, f3 front, f4 plan, f5 right side, f6 isometric,
   SHIFT+ESC or STOP (Pause/Break or End) quits. Drawing mode: X Y Z step the
   cursor (with SHIFT backwards), RETURN fixes points (SHIFT+RETURN erases),
   BS cuts, O to the origin, R arcs. Kana lock: Scroll Lock or Insert.
-  Alt+Enter fullscreen, F12 screenshot (wireview-NNNN.png).
+  Alt+Enter fullscreen, F12 screenshot (wireview-NNNN.png; the bottom row
+  says which file it wrote or why not).
 
 Host options:
   --headless       no window and no sound device, virtual clock

@@ -96,6 +96,14 @@ int main(int argc, char** argv) {
     sdl.fullscreen = host.fullscreen;
     sdl.mute = host.mute;
     sdl.kana_note = wv::text_for(wv::TextId::WINDOW_KANA_NOTE, host.lang);
+    sdl.screenshot_written =
+        wv::text_for(wv::TextId::WINDOW_SCREENSHOT_WRITTEN, host.lang);
+    sdl.screenshot_disk_full =
+        wv::text_for(wv::TextId::DISK_FULL_TOP, host.lang);
+    sdl.screenshot_protected =
+        wv::text_for(wv::TextId::DISK_PROTECTED_TOP, host.lang);
+    sdl.screenshot_failed =
+        wv::text_for(wv::TextId::WINDOW_SCREENSHOT_FAILED, host.lang);
     backend = wv::make_sdl_backend(sdl, error);
     if (!backend) {
       std::fprintf(stderr,
