@@ -17,7 +17,7 @@ void view_label_rule(App& app);
 
 // The label of a standard view in the language, nullptr for any other pair
 // of angles.
-const char* view_label(float yaw, float pitch, Lang lang = Lang::JA);
+const char* view_label(float yaw, float pitch, Lang lang);
 // True when both angles are among 0/45/90 and 0/35/90: the label place
 // keeps what it holds; otherwise it is blanked.
 bool keeps_label_place(float yaw, float pitch);

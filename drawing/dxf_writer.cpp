@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "drawing/shown_bytes.h"
 #include "platform/sjis.h"
 
 namespace wv {
@@ -136,7 +137,7 @@ std::string sheet_dxf(const Sheet& sheet) {
     out.group(8, layer_name(t.layer));
     out.point(10, t.at);
     out.number(40, t.height_mm);
-    out.group(1, utf8_to_sjis(t.text));
+    out.group(1, utf8_to_sjis(with_stray_bytes_shown(t.text)));
     if (t.angle_deg != 0) out.number(50, t.angle_deg);
     if (t.anchor != Anchor::left) {
       // Centred or right-aligned text is placed by its alignment point.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "drawing/shown_bytes.h"
+
 namespace wv {
 namespace {
 
@@ -58,7 +60,7 @@ std::string sheet_svg(const Sheet& sheet, const std::string& title) {
          number(sheet.width_mm) + "mm\" height=\"" + number(h) +
          "mm\" viewBox=\"0 0 " + number(sheet.width_mm) + " " + number(h) +
          "\">\n";
-  out += "<title>" + escaped(title) + "</title>\n";
+  out += "<title>" + escaped(with_stray_bytes_shown(title)) + "</title>\n";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   out += "<g fill=\"none\" stroke-linecap=\"round\">\n";
   for (const PaperLine& l : sheet.lines)
@@ -88,7 +90,11 @@ std::string sheet_svg(const Sheet& sheet, const std::string& title) {
     if (t.angle_deg != 0)
       out += " transform=\"rotate(" + number(-t.angle_deg) + " " + x + " " + y +
              ")\"";
-    out += ">" + escaped(t.text) + "</text>\n";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, falsely) on
+    // ">" + std::string in an optimised build.
+    out += '>';
+    out += escaped(with_stray_bytes_shown(t.text));
+    out += "</text>\n";
   }
   out += "</g>\n</svg>\n";
   return out;

@@ -116,7 +116,7 @@ void check_key(App& app) {
   transform_view(app);
   draw_frame(app);
   draw_menu(app);
-  if (const char* label = view_label(st.yaw, st.pitch))
+  if (const char* label = view_label(st.yaw, st.pitch, st.lang))
     print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, label);
   flush_keyboard(app);
   enable_keys(app, 1, 14);

@@ -59,6 +59,12 @@ class FontStore {
   FontStore(const FontStore&) = delete;
   FontStore& operator=(const FontStore&) = delete;
 
+  const char* missing() const {
+    if (!half_) return HALF_WIDTH_FONT;
+    if (!full_) return FULL_WIDTH_FONT;
+    return nullptr;
+  }
+
   const Glyph& single(std::uint8_t code) {
     if (!single_loaded_[code]) {
       single_loaded_[code] = true;
@@ -138,6 +144,8 @@ FontStore& fonts() {
 }
 
 }  // namespace
+
+const char* missing_font_file() { return fonts().missing(); }
 
 const Glyph& glyph_for(std::uint16_t sjis_code) {
   if (sjis_code <= 0xFF)

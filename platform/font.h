@@ -15,5 +15,8 @@ struct Glyph {
 // Glyph of a Shift-JIS code (single byte, or double byte as lead * 256 +
 // trail). Unknown codes and a missing font give an empty glyph.
 const Glyph& glyph_for(std::uint16_t sjis_code);
+// The path of a font file that cannot be read (the screens would show no
+// text), or nullptr when both are there.
+const char* missing_font_file();
 
 }  // namespace wv

@@ -1,7 +1,9 @@
 #include "platform/sample_copy.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -30,20 +32,31 @@ std::vector<std::string> names_in(const fs::path& dir) {
 }
 
 // Creates to as a new file (never opening an existing one: C's exclusive
-// mode) and copies from into it; false when to exists or a write fails.
-bool copy_new_file(const fs::path& from, const fs::path& to) {
+// mode) and copies from into it; false with the errno of the failure when
+// to exists or a read or write fails.
+bool copy_new_file(const fs::path& from, const fs::path& to, int& err) {
   std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    err = errno;
+    return false;
+  }
+  errno = 0;
   std::FILE* out = std::fopen(to.c_str(), "wbx");
-  if (out == nullptr) return false;
+  if (out == nullptr) {
+    err = errno;
+    return false;
+  }
   char buffer[4096];
   bool ok = true;
   while (ok && in.read(buffer, sizeof buffer).gcount() > 0) {
     const auto n = static_cast<std::size_t>(in.gcount());
     ok = std::fwrite(buffer, 1, n, out) == n;
   }
+  ok = std::fflush(out) == 0 && ok;
+  err = errno;
   ok = std::fclose(out) == 0 && ok && !in.bad();
   if (!ok) {
+    if (err == 0) err = errno != 0 ? errno : EIO;
     std::error_code ec;
     fs::remove(to, ec);
   }
@@ -87,15 +100,19 @@ SampleCopyResult copy_samples(const std::string& from_dir,
     const bool taken =
         std::any_of(present.begin(), present.end(),
                     [&](const std::string& p) { return same_name(p, name); });
-    if (!taken &&
-        copy_new_file(fs::path(from_dir) / name, fs::path(to_dir) / name)) {
+    int err = 0;
+    if (taken) {
+      ++result.kept;
+      result.report +=
+          "left    " + name + " (a file of that name is already here)\n";
+    } else if (copy_new_file(fs::path(from_dir) / name, fs::path(to_dir) / name,
+                             err)) {
       ++result.copied;
       result.report += "copied  " + name + "\n";
     } else {
-      ++result.kept;
-      result.report += "left    " + name +
-                       (taken ? " (a file of that name is already here)\n"
-                              : " (it could not be written)\n");
+      const std::string reason = std::strerror(err);
+      if (result.failed++ == 0) result.failure = reason;
+      result.report += "failed  " + name + " (" + reason + ")\n";
     }
   }
   return result;

@@ -7,6 +7,7 @@
 #include "drawing/model_segments.h"
 #include "model/model_file.h"
 #include "platform/host_file.h"
+#include "shell/model_path.h"
 #include "shell/startup.h"
 #include "shell/switches.h"
 #include "storage/file_screens.h"
@@ -19,10 +20,21 @@ namespace {
 // The model named on the command line, or the built-in solid when none is
 // named. Unlike the start-up, a named model that is missing is an error: a
 // worksheet of the built-in solid under that name would mislead.
-bool load_model(App& app, std::string& error) {
+bool load_model(App& app, const std::string& model_path, std::string& error) {
   State& st = app.st;
   split_command_line(app.sys.command_tail(), st.cmd_words, MAX_WORD);
+  if (!model_path.empty()) {
+    try {
+      read_model_at_path(model_path, st.model);
+      st.model_name = model_name_of_path(model_path);
+    } catch (const RunError& e) {
+      error = "cannot read the model file " + model_path + " (error " +
+              std::to_string(e.code) + ")";
+      return false;
+    }
+  }
   for (const std::string& word : st.cmd_words) {
+    if (!st.model_name.empty()) break;
     if (word.empty() || word[0] == '/' || word[0] == '-') continue;
     try {
       if (file_exists(app, word) != 1) {
@@ -76,7 +88,13 @@ int run_export(App& app, const HostOptions& host, std::FILE* err) {
       return fail();
     }
   }
-  if (!load_model(app, error)) return fail();
+  if (!host.export_path.empty() && !host.export_model_path.empty() &&
+      same_host_file(host.export_path, host.export_model_path)) {
+    error = "--export and --export-model name the same file " +
+            host.export_model_path + "; give two names";
+    return fail();
+  }
+  if (!load_model(app, host.model_path, error)) return fail();
   if (!host.export_path.empty()) {
     std::string bytes;
     if (!sheet_file_bytes(app, format, bytes, error)) return fail();

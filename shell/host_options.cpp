@@ -1,9 +1,63 @@
 #include "shell/host_options.h"
 
+#include <cctype>
+
 #include "drawing/scale.h"
+#include "shell/model_path.h"
 
 namespace wv {
 namespace {
+
+// Every host option by name, with the form of its value (nullptr: a
+// switch of its own, no value).
+struct OptionName {
+  const char* name;
+  const char* value;
+};
+constexpr OptionName OPTION_NAMES[] = {
+    {"headless", nullptr},    {"script", "FILE"},
+    {"dump", "DIR"},          {"wav", "FILE"},
+    {"scale", "N"},           {"lang", "LANG"},
+    {"fullscreen", nullptr},  {"mute", nullptr},
+    {"export", "FILE"},       {"export-model", "FILE.dxf"},
+    {"sheet", "A4|A3"},       {"projection", "third|first"},
+    {"dimensions", nullptr},  {"grid", nullptr},
+    {"scale-drawing", "1:N"}, {"help", nullptr},
+    {"version", nullptr},     {"samples", nullptr},
+};
+
+bool same_letters(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// A word of one "-" and a host option's name (any case), with its value
+// for an option that takes one: most likely meant as that option.
+bool is_single_dash_option(const std::string& arg) {
+  if (arg.size() < 2 || arg[0] != '-' || arg[1] == '-') return false;
+  const std::string rest = arg.substr(1);
+  const std::size_t equals = rest.find('=');
+  const std::string name = rest.substr(0, equals);
+  for (const OptionName& option : OPTION_NAMES) {
+    if (!same_letters(name, option.name)) continue;
+    if (option.value == nullptr ? equals == std::string::npos
+                                : equals != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// --export x.pdf: a value option without its "=".
+const OptionName* value_option_named(const std::string& arg) {
+  for (const OptionName& option : OPTION_NAMES)
+    if (option.value != nullptr && arg == std::string("--") + option.name)
+      return &option;
+  return nullptr;
+}
 
 bool take_value(const std::string& arg, const std::string& name,
                 std::string& value) {
@@ -18,8 +72,18 @@ bool take_value(const std::string& arg, const std::string& name,
 bool parse_host_options(const std::vector<std::string>& args,
                         HostOptions& options, std::string& error) {
   std::string tail;
-  for (const std::string& arg : args) {
-    if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (is_single_dash_option(arg)) {
+      error = arg + " is no switch: did you mean -" + arg + "?";
+      return false;
+    }
+    const bool host_option = arg.size() >= 2 && arg.compare(0, 2, "--") == 0;
+    if (!host_option && names_model_file(arg)) {
+      if (options.model_path.empty()) options.model_path = arg;
+      continue;
+    }
+    if (!host_option) {
       if (!tail.empty()) tail += ' ';
       tail += arg;
       continue;
@@ -99,6 +163,12 @@ bool parse_host_options(const std::vector<std::string>& args,
       options.version = true;
     } else if (arg == "--samples") {
       options.samples = true;
+    } else if (const OptionName* option = value_option_named(arg)) {
+      const bool next_is_value =
+          i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
+      error = arg + " takes its value after \"=\": write " + arg + "=" +
+              (next_is_value ? args[i + 1] : option->value);
+      return false;
     } else {
       error = "unknown option " + arg + " (see wireview --help)";
       return false;
@@ -119,6 +189,8 @@ const char* help_text() {
   return R"(usage: wireview [host options] [switches] [model file ...]
 
 An interactive 3D wireframe modeller for teaching technical drawing.
+A model file outside the current directory is named through a path
+(/tmp/model, ./model, models/model) and read from there.
 
 Switches (also written with "-"; upper or lower case):
   /Wn   frame delay in units of 10 microseconds (0 or none: the reference pace)
@@ -142,7 +214,8 @@ Keys: f1 zoom in, f2 zoom out, f3 front, f4 plan, f5 right side, f6 isometric,
   SHIFT+ESC or STOP (Pause/Break or End) quits. Drawing mode: X Y Z step the
   cursor (with SHIFT backwards), RETURN fixes points (SHIFT+RETURN erases),
   BS cuts, O to the origin, R arcs. Kana lock: Scroll Lock or Insert.
-  Alt+Enter fullscreen, F12 screenshot (wireview-NNNN.png).
+  Alt+Enter fullscreen, F12 screenshot (wireview-NNNN.png; the bottom row
+  says which file it wrote or why not).
 
 Host options:
   --headless       no window and no sound device, virtual clock
@@ -150,9 +223,10 @@ Host options:
   --dump=DIR       directory for the dumps of the script
   --wav=FILE       also write everything the beeper plays to a WAV file
   --scale=N        window scale factor (default 2); said on standard error
-                   when the screen is too small for it
+                   when the screen is too small for it (the default too)
   --scale=fit      the picture as large as the window or screen allows, whole
-                   scale or not (sharp pixels, shape kept, black borders);
+                   scale or not (sharp pixels, shape kept, black borders;
+                   the window's frame fits the desktop);
                    fullscreen fits unless --scale=N is given
   --fullscreen     start in fullscreen
   --mute           no sound from the beeper
@@ -177,7 +251,9 @@ Host options:
   exercise mode (/Q) P writes the task's sheet with the three views only.
   --samples        copy the sample models (and the blank sheet 白紙) into
                    the current directory, never replacing a file, and end
+                   (exit 1 with the reason when one cannot be copied)
   --help, --version
+  A host option needs two dashes and its value after "=" (--scale=fit).
 )";
 }
 

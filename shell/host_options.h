@@ -26,6 +26,9 @@ struct HostOptions {
   Lang lang = Lang::JA;
   bool samples = false;      // copy the sample models here, then end
   std::string command_tail;  // the remaining words joined by single blanks
+  // The first argument naming an existing model file through a path
+  // (shell/model_path.h); such arguments are not in command_tail.
+  std::string model_path;
   // Printable drawings: write the sheet (--export) and/or the model as a
   // 3D DXF (--export-model) and exit without a window.
   std::string export_path;
@@ -38,7 +41,9 @@ struct HostOptions {
   bool three_views = false;   // --views=three: no isometric view
 };
 
-// False with a one-line message for an unknown or malformed option.
+// False with a one-line message for an unknown or malformed option, for a
+// word that is a host option written with one "-" (-scale=fit would be the
+// switch /S), and for a value option given without "=" (--export x.pdf).
 bool parse_host_options(const std::vector<std::string>& args,
                         HostOptions& options, std::string& error);
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/font.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/sample_copy.h"
@@ -42,6 +43,13 @@ int main(int argc, char** argv) {
         "%d sample models copied into the current directory, %d left "
         "out\n",
         copy.copied, copy.kept);
+    std::fflush(stdout);
+    if (copy.failed > 0) {
+      std::fprintf(stderr,
+                   "wireview: %d sample models could not be copied: %s\n",
+                   copy.failed, copy.failure.c_str());
+      return 1;
+    }
     return copy.copied + copy.kept > 0 ? 0 : 1;
   }
 
@@ -73,6 +81,14 @@ int main(int argc, char** argv) {
   if (host.headless || exporting) {
     backend = std::make_unique<wv::HeadlessBackend>();
   } else {
+    // Without the bitmap fonts the window would show no text at all.
+    if (const char* font = wv::missing_font_file()) {
+      std::fprintf(stderr,
+                   "wireview: cannot read the screen font %s (Debian: "
+                   "xfonts-shinonome)\n",
+                   font);
+      return 1;
+    }
     wv::SdlOptions sdl;
     sdl.scale = host.scale;
     sdl.scale_given = host.scale_given;
@@ -80,6 +96,14 @@ int main(int argc, char** argv) {
     sdl.fullscreen = host.fullscreen;
     sdl.mute = host.mute;
     sdl.kana_note = wv::text_for(wv::TextId::WINDOW_KANA_NOTE, host.lang);
+    sdl.screenshot_written =
+        wv::text_for(wv::TextId::WINDOW_SCREENSHOT_WRITTEN, host.lang);
+    sdl.screenshot_disk_full =
+        wv::text_for(wv::TextId::DISK_FULL_TOP, host.lang);
+    sdl.screenshot_protected =
+        wv::text_for(wv::TextId::DISK_PROTECTED_TOP, host.lang);
+    sdl.screenshot_failed =
+        wv::text_for(wv::TextId::WINDOW_SCREENSHOT_FAILED, host.lang);
     backend = wv::make_sdl_backend(sdl, error);
     if (!backend) {
       std::fprintf(stderr,
@@ -98,7 +122,7 @@ int main(int argc, char** argv) {
   wv::apply_sheet_options(*app, host);
   if (exporting) return wv::run_export(*app, host, stderr);
   try {
-    wv::run_wireview(*app);
+    wv::run_wireview(*app, host.model_path);
   } catch (const wv::ProgramExit& exit) {
     status = exit.status;
   }

@@ -6,6 +6,7 @@
 #include "exercise/exercise_keys.h"
 #include "model/model_file.h"
 #include "shell/main_loop.h"
+#include "shell/model_path.h"
 #include "shell/state_report.h"
 #include "shell/switches.h"
 #include "shell/task_file.h"
@@ -76,6 +77,20 @@ void look_up_model_file(App& app, int task_word) {
   }
 }
 
+// A model file named through a path: read from there, or reported as a
+// missing file would be.
+void read_model_path(App& app, const std::string& path) {
+  State& st = app.st;
+  try {
+    read_model_at_path(path, st.model);
+    st.model_name = model_name_of_path(path);
+    return;
+  } catch (const RunError&) {
+    st.model = WireModel{};
+  }
+  report_missing_file(app, path);
+}
+
 // /Q name: the task is read aside and the student starts with an empty
 // model, as after choosing 白紙. A task that is missing or cannot be read
 // gets the message of a missing model file, and the start goes on without
@@ -137,7 +152,7 @@ void load_default_solid(State& st) {
   }
 }
 
-void run_wireview(App& app) {
+void run_wireview(App& app, const std::string& model_path) {
   State& st = app.st;
   st.title_text = text_of(st, TextId::TITLE);
   bind_trap_handlers(app);
@@ -151,7 +166,10 @@ void run_wireview(App& app) {
   apply_wait_switch(app);
   const TaskSwitch task = task_switch(st);
   if (!start_exercise(app, task)) {
-    look_up_model_file(app, task.name_word);
+    if (model_path.empty())
+      look_up_model_file(app, task.name_word);
+    else
+      read_model_path(app, model_path);
     if (st.model_name.empty()) load_default_solid(st);
   }
   compute_extent(st);

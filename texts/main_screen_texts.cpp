@@ -39,6 +39,14 @@ constexpr TextEntry TABLE[] = {
      " : there is no such file.    "},
     // The window's title while kana mode is on: "wireview - NAME [カナ]".
     {TextId::WINDOW_KANA_NOTE, " [カナ]", " [Kana]"},
+    // F12 in the window, for a few seconds on row 25: "{}" the file's name;
+    // a full or write-protected disk gets the error handler's top line.
+    {TextId::WINDOW_SCREENSHOT_WRITTEN,
+     " 画面を {} に書きました。",
+     " Screen saved as {}.     "},
+    {TextId::WINDOW_SCREENSHOT_FAILED,
+     " 画面を保存できませんでした。  ",
+     " The screen could not be saved."},
     {TextId::SHOWING_DEFAULT_SOLID,
      " デフォルトの立体データを表示します。",
      " Showing the built-in default solid. "},

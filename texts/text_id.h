@@ -24,6 +24,8 @@ enum class TextId {
   NO_SUCH_FILE,
   SHOWING_DEFAULT_SOLID,
   WINDOW_KANA_NOTE,
+  WINDOW_SCREENSHOT_WRITTEN,
+  WINDOW_SCREENSHOT_FAILED,
 
   // The label place under the picture (view_texts.cpp).
   LABEL_ISO,

@@ -9,7 +9,9 @@
 #                                   (default build-deb/), prints its path last
 #
 # WIREVIEW_DEB_BUILD=DIR packages the programs of an existing build tree as
-# they are (the package test uses the test build). DEBFULLNAME and DEBEMAIL
+# they are (the package test uses the test build). Otherwise the hardened
+# Release build goes to WIREVIEW_DEB_RELEASE_DIR (default
+# build-deb/release). DEBFULLNAME and DEBEMAIL
 # name the maintainer.
 set -e
 cd "$(dirname "$0")/.."
@@ -23,8 +25,16 @@ if [ -n "$WIREVIEW_DEB_BUILD" ]; then
   [ -f "$BUILD/CMakeCache.txt" ] || { echo "make-deb: $BUILD is no build tree" >&2; exit 1; }
 else
   tools/install-deps --deb >&2
-  BUILD=$ROOT/build-deb/release
-  cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+  BUILD=${WIREVIEW_DEB_RELEASE_DIR:-$ROOT/build-deb/release}
+  # Hardened as Debian builds its packages: dpkg-buildflags gives the
+  # flags (-fstack-protector-strong, -D_FORTIFY_SOURCE=2, -Wl,-z,relro and,
+  # with hardening=+all, -Wl,-z,now).
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  CPPFLAGS=$(dpkg-buildflags --get CPPFLAGS)
+  CXXFLAGS=$(dpkg-buildflags --get CXXFLAGS)
+  LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+  cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" >/dev/null
   cmake --build "$BUILD" --target wireview dxf2wire -j"$(nproc)" >&2
 fi
 
@@ -71,7 +81,10 @@ mkdir -p "$STAGE/DEBIAN"
 printf 'Source: wireview\n\nPackage: wireview\nArchitecture: any\n' > "$WORK/src/debian/control"
 SHLIBS=$(cd "$WORK/src" && dpkg-shlibdeps -O -edebian/wireview/usr/bin/wireview \
   -edebian/wireview/usr/bin/dxf2wire | sed -n 's/^shlibs:Depends=//p')
-DEPENDS=$SHLIBS
+# The drawings (P, --export to PDF and PNG) need the Japanese vector font.
+# The screens' bitmap fonts are recommended (Debian's policy has no package
+# depend on an X font package); without them wireview says so and ends.
+DEPENDS="$SHLIBS, fonts-ipaexfont-gothic"
 
 SIZE=$(du -sk --apparent-size "$STAGE/usr" | cut -f1)
 sed -e "s/@VERSION@/$VERSION/" -e "s/@ARCH@/$ARCH/" -e "s/@SIZE@/$SIZE/" \

@@ -4,7 +4,8 @@
 set -e
 cd "$(dirname "$0")/.."
 tools/install-deps --test
-cmake -S . -B build-test -DWIREVIEW_TESTS=ON -DWIREVIEW_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+# WIREVIEW_WERROR: a compiler warning fails the test build.
+cmake -S . -B build-test -DWIREVIEW_TESTS=ON -DWIREVIEW_SANITIZE=ON -DWIREVIEW_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-test -j"$(nproc)"
 # SDL belongs to the window backend only.
 if grep -rlE '#include *[<"]SDL' shell view editor storage core model dxf2wire platform/*.h platform/*.cpp 2>/dev/null; then

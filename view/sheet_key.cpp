@@ -78,4 +78,6 @@ void write_drawing_key(App& app) {
   }
 }
 
+void clear_drawing_message(App& app) { say(app, ""); }
+
 }  // namespace wv

@@ -24,5 +24,7 @@ std::string unique_drawing_name(const std::string& base, Exists exists) {
 // name, so a failure leaves no partial file) and say on row 24 what
 // happened. The display stays as it is.
 void write_drawing_key(App& app);
+// Blank row 24 again: what P said is old once the picture changes.
+void clear_drawing_message(App& app);
 
 }  // namespace wv

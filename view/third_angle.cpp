@@ -194,6 +194,7 @@ void wait_for_esc(App& app, const ThirdAngleLayout& l,
       st.first_angle = st.first_angle == 1 ? 0 : 1;
       const bool first = st.first_angle == 1;
       place_views(app, l, views, first ? &corners : nullptr);
+      clear_drawing_message(app);
       show_views(app, first);
     } else {
       write_drawing_key(app);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 
+#include "drawing/shown_bytes.h"
+
 namespace wv {
 namespace {
 
@@ -115,8 +117,9 @@ void draw(cairo_t* cr, const Sheet& sheet, cairo_font_face_t* face) {
   cairo_set_font_face(cr, face);
   for (const PaperText& t : sheet.texts) {
     cairo_set_font_size(cr, t.height_mm);
+    const std::string text = with_stray_bytes_shown(t.text);
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, t.text.c_str(), &extents);
+    cairo_text_extents(cr, text.c_str(), &extents);
     const double shift = t.anchor == Anchor::centre  ? extents.x_advance / 2
                          : t.anchor == Anchor::right ? extents.x_advance
                                                      : 0;
@@ -124,7 +127,7 @@ void draw(cairo_t* cr, const Sheet& sheet, cairo_font_face_t* face) {
     cairo_translate(cr, t.at.x, h - t.at.y);
     cairo_rotate(cr, -t.angle_deg * M_PI / 180);
     cairo_move_to(cr, -shift, 0);
-    cairo_show_text(cr, t.text.c_str());
+    cairo_show_text(cr, text.c_str());
     cairo_restore(cr);
   }
 }
@@ -155,7 +158,7 @@ bool render_sheet(const Sheet& sheet, RenderFormat format,
         append_bytes, &bytes, sheet.width_mm * per_mm,
         sheet.height_mm * per_mm));
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
-                                   title.c_str());
+                                   with_stray_bytes_shown(title).c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
                                    "wireview");
   } else {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -16,11 +18,23 @@
 #include "platform/sdl/beeper.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sharp_scaler.h"
+#include "platform/sjis.h"
 
 namespace wv {
 namespace {
 
 constexpr int MAX_SCALE = 16;
+// How long --scale=fit waits for the window manager to tell the size of
+// the window's frame: steps of a few milliseconds, a tenth of a second in
+// all (with no window manager there is no frame to wait for).
+constexpr int FRAME_WAIT_STEPS = 10;
+constexpr int FRAME_WAIT_STEP_MS = 10;
+// What F12 says stays this long over the bottom row, in the cells and the
+// colour of a message there (reverse yellow: the bar itself is white).
+constexpr double NOTICE_S = 3;
+constexpr int NOTICE_ROW = 25;
+constexpr int NOTICE_CELLS = 40;
+constexpr int NOTICE_COLOUR = 14;
 // A sleep wakes up late. Rather than spinning the processor through the
 // last stretch of a wait, the lateness of one wait is taken off the next
 // one when that follows straight after (as frame delays do), so a run of
@@ -93,6 +107,7 @@ class SdlBackend : public Backend {
   void present_if_due();
   void show(bool compose);
   bool create_picture_texture(std::string& error);
+  void fit_frame_into(const SDL_Rect& usable, int& window_w, int& window_h);
   bool fits_picture() const;
   void draw_whole(const PictureLayout& layout, const PixelRect& changed);
   bool draw_fitted(const PictureLayout& layout, int out_w, int out_h,
@@ -101,6 +116,9 @@ class SdlBackend : public Backend {
   void update_title();
   void toggle_fullscreen();
   void save_screenshot();
+  void say_notice(const std::string& text);
+  void expire_notice();
+  const TextScreen& text_to_show();
 
   SdlOptions options_;
   SDL_Window* window_ = nullptr;
@@ -130,6 +148,11 @@ class SdlBackend : public Backend {
   bool kana_mode_ = false;
   std::string title_;
   int next_screenshot_ = 1;
+  // What F12 said, shown over row 25 until notice_until_s_; the program's
+  // own text plane is not touched, so the row comes back as it was.
+  std::string notice_;
+  double notice_until_s_ = 0;
+  TextScreen noticed_text_;
   int windowed_w_ = 0, windowed_h_ = 0;  // the size before full screen
 
   // The screen last shown; the objects live in the layer above us.
@@ -175,14 +198,16 @@ bool SdlBackend::open(std::string& error) {
     const SDL_Rect& room = options_.fullscreen ? screen : usable;
     if (options_.fullscreen ? have_screen : have_usable) {
       const int fits = std::max(1, largest_whole_scale(room.w, room.h));
-      // A scale asked for that the screen cannot show is said, not
-      // quietly taken down (the default of 2 is taken down quietly).
-      if (options_.scale_given && scale > fits)
+      // A scale the screen cannot show is said, not quietly taken down:
+      // the default too (full screen fits the picture unless a scale is
+      // given).
+      if (scale > fits && (options_.scale_given || !options_.fullscreen))
         std::fprintf(stderr,
-                     "wireview: --scale=%d does not fit the screen (%d x %d "
+                     "wireview: %s--scale=%d does not fit the screen (%d x %d "
                      "%s); using --scale=%d (--scale=fit fills the screen)\n",
-                     scale, room.w, room.h,
-                     options_.fullscreen ? "in fullscreen" : "usable", fits);
+                     options_.scale_given ? "" : "the default ", scale, room.w,
+                     room.h, options_.fullscreen ? "in fullscreen" : "usable",
+                     fits);
       if (!have_usable) usable = room;
       const int window_fits =
           std::max(1, largest_whole_scale(usable.w, usable.h));
@@ -212,6 +237,8 @@ bool SdlBackend::open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+  if (options_.fit && !options_.fullscreen && have_usable)
+    fit_frame_into(usable, window_w, window_h);
   // The size to go back to when full screen ends.
   windowed_w_ = window_w;
   windowed_h_ = window_h;
@@ -238,6 +265,33 @@ bool SdlBackend::open(std::string& error) {
   // The audio device is opened once the first picture is up.
   if (options_.mute) beeper_.silence();
   return true;
+}
+
+// --scale=fit under a window manager: the window's outer frame (title bar
+// and borders included), not only its inside, within the usable area, so
+// that no row of the picture is below the screen's edge.
+void SdlBackend::fit_frame_into(const SDL_Rect& usable, int& window_w,
+                                int& window_h) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  // The window manager tells the frame's size once it has framed the
+  // window; without one there is no frame.
+  for (int i = 0; i < FRAME_WAIT_STEPS; ++i) {
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+      return;
+    if (top + left + bottom + right > 0) break;
+    SDL_Delay(FRAME_WAIT_STEP_MS);
+  }
+  if (top + left + bottom + right == 0) return;
+  const PictureLayout layout =
+      fit_layout(usable.w - left - right, usable.h - top - bottom);
+  window_w = std::max(SCREEN_WIDTH, layout.w);
+  window_h = std::max(SCREEN_HEIGHT, layout.h);
+  SDL_SetWindowSize(window_, window_w, window_h);
+  // The window manager places the frame's outer corner where the window
+  // is put (the usual gravity of X11 window managers, which SDL passes
+  // on): the frame goes to the usable area's corner.
+  SDL_SetWindowPosition(window_, usable.x, usable.y);
 }
 
 // --- time -------------------------------------------------------------------
@@ -289,6 +343,7 @@ void SdlBackend::idle() {
 // calls, and the layer above polls often, so it is asked at most once a
 // millisecond; events already fetched are always taken.
 void SdlBackend::pump() {
+  expire_notice();
   const double now = now_s();
   if (now - last_pump_s_ >= PUMP_INTERVAL_S) {
     SDL_PumpEvents();
@@ -516,7 +571,7 @@ void SdlBackend::drop_fitted() {
 void SdlBackend::show(bool compose) {
   PixelRect changed;
   if (compose) {
-    changed = composer_->update(*gfx_, *text_);
+    changed = composer_->update(*gfx_, text_to_show());
     shown_gfx_version_ = gfx_->version();
     shown_text_version_ = text_->content_version();
     shown_once_ = true;
@@ -563,7 +618,8 @@ void SdlBackend::toggle_fullscreen() {
 }
 
 // The composed screen as wireview-NNNN.png in the current directory, with
-// the first number not yet taken.
+// the first number not yet taken; the bottom row says which file it wrote
+// or why it could not (no partial file is left).
 void SdlBackend::save_screenshot() {
   if (!gfx_) return;
   char name[32];
@@ -572,8 +628,50 @@ void SdlBackend::save_screenshot() {
   } while (std::filesystem::exists(name));
   RgbImage image;
   compose_screen(*gfx_, *text_, image);
-  if (!write_png(name, image))
-    std::fprintf(stderr, "wireview: cannot write %s\n", name);
+  errno = 0;
+  if (write_png(name, image)) {
+    std::string text = options_.screenshot_written;
+    const std::size_t at = text.find("{}");
+    if (at != std::string::npos) text.replace(at, 2, name);
+    say_notice(text);
+    return;
+  }
+  const int err = errno;
+  std::remove(name);
+  std::fprintf(stderr, "wireview: cannot write %s: %s\n", name,
+               std::strerror(err != 0 ? err : EIO));
+  if (err == ENOSPC || err == EDQUOT)
+    say_notice(options_.screenshot_disk_full);
+  else if (err == EACCES || err == EPERM || err == EROFS)
+    say_notice(options_.screenshot_protected);
+  else
+    say_notice(options_.screenshot_failed);
+}
+
+void SdlBackend::say_notice(const std::string& text) {
+  notice_ = text;
+  const int cells = text_cells(notice_);
+  if (cells < NOTICE_CELLS) notice_ += std::string(NOTICE_CELLS - cells, ' ');
+  notice_until_s_ = now_s() + NOTICE_S;
+  // Composed and shown again at the next chance, the notice included.
+  shown_text_version_ = ~std::uint64_t{0};
+  exposed_ = true;
+}
+
+void SdlBackend::expire_notice() {
+  if (notice_.empty() || now_s() < notice_until_s_) return;
+  notice_.clear();
+  shown_text_version_ = ~std::uint64_t{0};
+  exposed_ = true;
+}
+
+const TextScreen& SdlBackend::text_to_show() {
+  if (notice_.empty()) return *text_;
+  noticed_text_ = *text_;
+  noticed_text_.text_locate(NOTICE_ROW, 1);
+  noticed_text_.text_color(NOTICE_COLOUR);
+  noticed_text_.text_print(notice_);
+  return noticed_text_;
 }
 
 }  // namespace

@@ -30,6 +30,13 @@ struct SdlOptions {
   // Behind the window's title while kana mode is on, in the language of
   // the screens.
   std::string kana_note = " [カナ]";
+  // What F12 says on row 25 for a few seconds, in the language of the
+  // screens: "{}" stands for the file's name; a full disk and a
+  // write-protected one get a message of their own.
+  std::string screenshot_written = " 画面を {} に書きました。";
+  std::string screenshot_disk_full = "        ディスクがいっぱいです！";
+  std::string screenshot_protected = "  ディスクかファイルが保護されています！";
+  std::string screenshot_failed = " 画面を保存できませんでした。  ";
 };
 
 // Open the window (and the audio device unless muted). nullptr when no

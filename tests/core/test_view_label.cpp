@@ -31,7 +31,7 @@ TEST(ViewLabel, StandardViewsHaveTheirNames) {
       {0, 35, nullptr},     {355, 0, nullptr},  {45, 30, nullptr},
   };
   for (const auto& c : cases) {
-    const char* label = view_label(c.yaw, c.pitch);
+    const char* label = view_label(c.yaw, c.pitch, Lang::JA);
     if (c.label)
       EXPECT_STREQ(label, c.label) << c.yaw << "," << c.pitch;
     else

@@ -67,6 +67,9 @@ class DebianPackage(unittest.TestCase):
                        'Depends', 'Recommends']).stdout
         self.assertIn('Package: wireview', control)
         self.assertRegex(control, r'Depends: .*libsdl2')
+        # Without the vector font there is no drawing; without the bitmap
+        # font (an X font: recommended only) wireview says so and ends.
+        self.assertRegex(control, r'Depends: .*fonts-ipaexfont-gothic')
         self.assertRegex(control, r'Recommends: .*xfonts-shinonome')
 
     def test_programs_run_from_the_scratch_root(self):
@@ -117,7 +120,9 @@ class DebianPackage(unittest.TestCase):
 
     def test_menu_entry_with_icon_and_metadata(self):
         desktop = (self.root / DESKTOP).read_text()
-        self.assertRegex(desktop, r'(?m)^Exec=/' + re.escape(WRAPPER) + '$')
+        # --scale=fit: the window fits any laptop's screen.
+        self.assertRegex(desktop, r'(?m)^Exec=/' + re.escape(WRAPPER) +
+                         ' --scale=fit$')
         self.assertTrue(os.access(self.root / WRAPPER, os.X_OK))
         self.assertRegex(desktop, r'(?m)^Icon=wireview$')
         self.assertTrue((self.root / 'usr/share/icons/hicolor/scalable/apps/'
@@ -138,11 +143,19 @@ class DebianPackage(unittest.TestCase):
         home = self.tmp / 'home'
         shutil.rmtree(home, ignore_errors=True)
         documents = home / 'Dokumente'
+        wrapper_dir = (self.root / WRAPPER).parent
+        # (documents folder configured, where it starts, how the wrapper is
+        # named, from which directory)
         cases = {
-            'documents folder configured': (True, documents),
-            'no documents folder': (False, home),
+            'documents folder configured': (True, documents,
+                                            str(self.root / WRAPPER),
+                                            self.tmp),
+            'no documents folder': (False, home, str(self.root / WRAPPER),
+                                    self.tmp),
+            'through a relative path': (True, documents, './wireview-desktop',
+                                        wrapper_dir),
         }
-        for label, (configured, expected) in cases.items():
+        for label, (configured, expected, wrapper, start) in cases.items():
             with self.subTest(label):
                 shutil.rmtree(home, ignore_errors=True)
                 (home / '.config').mkdir(parents=True)
@@ -159,9 +172,9 @@ class DebianPackage(unittest.TestCase):
                 dumps.mkdir()
                 env = dict(os.environ, HOME=str(home))
                 env.pop('XDG_CONFIG_HOME', None)
-                r = run([str(self.root / WRAPPER), '--headless',
+                r = run([wrapper, '--headless',
                          f'--script={script}', f'--dump={dumps}', 'CUBE'],
-                        cwd=self.tmp, env=env)
+                        cwd=start, env=env)
                 self.assertEqual(r.returncode, 0, r.stderr)
                 state = (dumps / 'a.state.json').read_text()
                 self.assertRegex(state, r'"model_name": *"CUBE"')
@@ -179,6 +192,36 @@ class DebianPackage(unittest.TestCase):
         r = run(['man', '-w', 'wireview'])
         self.assertEqual(r.stdout.strip(),
                          '/usr/share/man/man1/wireview.1.gz')
+
+
+@unittest.skipUnless(shutil.which('dpkg-deb') and shutil.which('lintian') and
+                     shutil.which('dpkg-buildflags'),
+                     'no dpkg-deb, lintian or dpkg-buildflags')
+class HardenedPackage(unittest.TestCase):
+    """make-deb.sh's own Release build: hardened as Debian's packages are,
+    so lintian has no hardening tag for either program."""
+
+    def test_both_programs_are_hardened(self):
+        tmp = Path(tempfile.mkdtemp(prefix='wv-deb-hard-'))
+        self.addCleanup(shutil.rmtree, tmp, ignore_errors=True)
+        env = dict(os.environ, WIREVIEW_DEB_RELEASE_DIR=str(tmp / 'build'))
+        env.pop('WIREVIEW_DEB_BUILD', None)
+        r = run(['sh', str(MAKE_DEB), str(tmp / 'out')], env=env)
+        self.assertEqual(r.returncode, 0, r.stdout[-2000:] + r.stderr[-2000:])
+        deb = r.stdout.strip().splitlines()[-1]
+        tags = run(['lintian', '-I', '--tag-display-limit', '0', deb]).stdout
+        self.assertNotIn('hardening-', tags)
+        root = tmp / 'root'
+        subprocess.run(['dpkg-deb', '-x', deb, str(root)], check=True)
+        for name in ('wireview', 'dxf2wire'):
+            with self.subTest(name=name):
+                binary = str(root / 'usr/bin' / name)
+                dynamic = run(['readelf', '-d', binary]).stdout
+                self.assertRegex(dynamic, r'FLAGS.*\bNOW\b|BIND_NOW')
+                self.assertIn('GNU_RELRO', run(['readelf', '-lW',
+                                                binary]).stdout)
+                symbols = run(['readelf', '--dyn-syms', '-W', binary]).stdout
+                self.assertRegex(symbols, r'__\w+_chk')
 
 
 def dpkg(*args):

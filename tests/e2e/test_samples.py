@@ -118,5 +118,26 @@ class CopySamples(unittest.TestCase):
                          before)
 
 
+    def test_a_folder_that_takes_no_file_ends_with_status_1(self):
+        # Not writable for the user (as root the program runs as nobody,
+        # for whom the folder is not writable either).
+        work = Path(tempfile.mkdtemp(prefix='wv-copy-'))
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        os.chmod(work, 0o555)
+        self.addCleanup(os.chmod, work, 0o755)
+        nobody = 65534
+        as_user = ((lambda: (os.setgid(nobody), os.setuid(nobody)))
+                   if os.geteuid() == 0 else None)
+        proc = subprocess.run([WIREVIEW, '--samples'], cwd=work,
+                              capture_output=True, text=True, timeout=60,
+                              preexec_fn=as_user)
+        self.assertEqual(proc.returncode, 1)
+        count = len(sample_names())
+        self.assertIn(f'wireview: {count} sample models could not be copied: '
+                      'Permission denied', proc.stderr)
+        self.assertIn('0 sample models copied', proc.stdout)
+        self.assertEqual(list(work.iterdir()), [])
+
+
 if __name__ == '__main__':
     unittest.main()

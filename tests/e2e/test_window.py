@@ -25,6 +25,7 @@ from xserver import XServer
 
 SCREEN_W, SCREEN_H = 1400, 900
 PICTURE_W, PICTURE_H = 640, 400
+SCREENSHOT_NOTICE_S = 3
 
 # The keys of one session, as xdotool presses them in the window and as
 # the key script gives them to the headless run. Kana mode (Scroll Lock)
@@ -291,6 +292,7 @@ class WindowTest(unittest.TestCase):
             time.sleep(0.05)
         time.sleep(0.2)
         self.assertEqual(png_rgb(shot), expected)
+        self.wait_for_screenshot_notice()
 
         # A resized window keeps the picture at a whole scale, centred.
         self.x.xdotool('windowsize', '--sync', window, '1390', '870')
@@ -358,7 +360,15 @@ class WindowTest(unittest.TestCase):
         while not shot.exists() and time.monotonic() < deadline:
             time.sleep(0.05)
         time.sleep(0.2)
+        self.wait_for_screenshot_notice()
         return png_rgb(shot)
+
+    def wait_for_screenshot_notice(self):
+        """F12 says for three seconds over the bottom row which file it
+        wrote (tests/e2e/test_window_screenshot.py): the window shows the
+        program's picture again once that is over."""
+        time.sleep(SCREENSHOT_NOTICE_S + 0.3)
+        self.assertTrue(self.x.settle())
 
     def assert_fitted(self, window, workdir, layout):
         """The window at layout (x, y, w, h) inside it: the picture fills

@@ -31,6 +31,23 @@ TEST_F(SampleCopyTest, NeverReplacesAFileOfTheNameInAnyCase) {
   EXPECT_NE(r.report.find("copied  WEDGE"), std::string::npos);
 }
 
+TEST_F(SampleCopyTest, AFileThatCannotBeWrittenIsAFailureWithItsReason) {
+  // A destination folder that is gone: every sample fails, none is
+  // counted as left out or copied.
+  std::filesystem::create_directories(dir_ / "from");
+  put("from/CUBE", "sample cube");
+  put("from/WEDGE", "sample wedge");
+  const SampleCopyResult r =
+      copy_samples((dir_ / "from").string(), (dir_ / "gone").string());
+  EXPECT_EQ(r.copied, 0);
+  EXPECT_EQ(r.kept, 0);
+  EXPECT_EQ(r.failed, 2);
+  EXPECT_EQ(r.failure, "No such file or directory");
+  EXPECT_NE(r.report.find("failed  CUBE (No such file or directory)"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "gone"));
+}
+
 TEST_F(SampleCopyTest, InstalledSamplesComeFirst) {
   std::filesystem::create_directories(dir_ / "share" / "wireview" / "samples");
   std::filesystem::create_directories(dir_ / "bin");

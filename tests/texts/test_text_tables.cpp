@@ -50,7 +50,7 @@ TEST(TextTables, EnglishTextsArePlainAscii) {
       if (std::string(e.ja) == e.en || !table.on_text_plane) continue;
       std::string en = e.en;
       if (en.rfind("f･", 0) == 0)
-        en = "f" + en.substr(std::string("f･").size());
+        en.erase(1, std::string("f･").size() - 1);  // "f･1" -> "f1"
       for (unsigned char c : en)
         EXPECT_LT(c, 0x80) << table.name << ": \"" << e.en << "\"";
     }

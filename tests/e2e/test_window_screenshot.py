@@ -1,0 +1,100 @@
+"""F12 in the window says on the bottom row, for a few seconds, which file
+it wrote, or on a full disk why it could not (and leaves no file); the
+program's own screen is not changed by it."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+from test_window import XDisplay
+from wvtest import WIREVIEW
+
+YELLOW = 0xFFFF00  # as the screen reader gives a pixel
+NOTICE_ROWS = range(384, 400)  # row 25 at scale 1
+NOTICE_WIDTH = 320             # 40 cells
+
+
+class ScreenshotNotice(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XDisplay()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.close()
+
+    def launch(self, cmd, cwd):
+        proc = subprocess.Popen(cmd, cwd=cwd, env=self.x.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.addCleanup(lambda: (proc.poll() is None and proc.kill(),
+                                 proc.communicate()))
+        window = self.x.find_window('^wireview')
+        self.assertIsNotNone(window, 'no window appeared')
+        self.x.settle()
+        return proc, window
+
+    def notice(self, window):
+        """The bottom row's first 40 cells as they show: a tuple of pixels,
+        and how many are yellow (the notice's colour)."""
+        wx, wy, _, _ = self.x.geometry(window)
+        screen = self.x.screen()
+        cells = tuple(tuple(screen[wy + y][wx:wx + NOTICE_WIDTH])
+                      for y in NOTICE_ROWS)
+        return cells, sum(row.count(YELLOW) for row in cells)
+
+    def press_f12(self, window):
+        self.x.xdotool('key', 'F12')
+        time.sleep(0.5)
+        return self.notice(window)
+
+    def test_a_written_file_is_said_then_gone(self):
+        work = Path(tempfile.mkdtemp(prefix='wv-shot-'))
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        proc, window = self.launch([WIREVIEW, '--mute', '--scale=1'], work)
+        before, yellow = self.notice(window)
+        self.assertEqual(yellow, 0)
+        said, yellow = self.press_f12(window)
+        self.assertGreater(yellow, 1000)
+        shot = work / 'wireview-0001.png'
+        self.assertGreater(shot.stat().st_size, 1000)
+        time.sleep(3.5)
+        after, yellow = self.notice(window)
+        self.assertEqual(yellow, 0)
+        self.assertEqual(after, before)
+        self.x.close_window(window)
+        self.assertEqual(proc.wait(10), 0)
+        self.__class__.written_notice = said
+
+    @unittest.skipUnless(os.geteuid() == 0 and shutil.which('unshare'),
+                         'needs root and unshare for a small full disk')
+    def test_b_full_disk_is_said_and_leaves_no_file(self):
+        work = Path(tempfile.mkdtemp(prefix='wv-shot-full-'))
+        self.addCleanup(shutil.rmtree, work, ignore_errors=True)
+        (work / 'disk').mkdir()
+        listing = work / 'listing.txt'
+        # A 64 KiB disk, filled up, in a mount namespace of its own.
+        script = ('mount -t tmpfs -o size=64k tmpfs "$1" && cd "$1" && '
+                  '{ cat /dev/zero > fill 2>/dev/null; true; } && '
+                  '"$2" --mute --scale=1; status=$?; ls "$1" > "$3"; '
+                  'exit $status')
+        proc, window = self.launch(
+            ['unshare', '-m', 'sh', '-c', script, 'sh', str(work / 'disk'),
+             WIREVIEW, str(listing)], work)
+        said, yellow = self.press_f12(window)
+        self.assertGreater(yellow, 1000)
+        written = getattr(self.__class__, 'written_notice', None)
+        if written is not None:
+            self.assertNotEqual(said, written)
+        self.x.close_window(window)
+        _, stderr = proc.communicate(timeout=20)
+        self.assertEqual(proc.returncode, 0)
+        self.assertIn('No space left on device',
+                      stderr.decode('utf-8', 'replace'))
+        self.assertEqual(listing.read_text().split(), ['fill'])
+
+
+if __name__ == '__main__':
+    unittest.main()
