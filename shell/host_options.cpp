@@ -67,6 +67,13 @@ bool take_value(const std::string& arg, const std::string& name,
   return true;
 }
 
+// "/Q" or "-q" written alone: the next word is the task of exercise
+// mode, a path included (/Q ../tasks/ｶﾀﾞｲ1), not the model to show.
+bool is_task_switch_word(const std::string& arg) {
+  return arg.size() == 2 && (arg[0] == '/' || arg[0] == '-') &&
+         (arg[1] == 'Q' || arg[1] == 'q');
+}
+
 }  // namespace
 
 bool parse_host_options(const std::vector<std::string>& args,
@@ -79,7 +86,8 @@ bool parse_host_options(const std::vector<std::string>& args,
       return false;
     }
     const bool host_option = arg.size() >= 2 && arg.compare(0, 2, "--") == 0;
-    if (!host_option && names_model_file(arg)) {
+    if (!host_option && names_model_file(arg) &&
+        !(i > 0 && is_task_switch_word(args[i - 1]))) {
       if (options.model_path.empty()) options.model_path = arg;
       continue;
     }

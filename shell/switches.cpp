@@ -17,10 +17,6 @@ bool is_switch(const std::string& word, char letter) {
          word[1] == letter;
 }
 
-// A path given to /Q (/SRV/CLASS/ｶﾀﾞｲ1) is no /S switch.
-bool is_other_switch(const std::string& word, char letter) {
-  return is_switch(word, letter) && word.find('/', 1) == std::string::npos;
-}
 
 // The value written after the switch letter: the word from its third
 // character on, read as a number.
@@ -28,9 +24,13 @@ float value_of(const std::string& word) { return switch_value(word.substr(2)); }
 
 // The first word that is this switch; nullptr when there is none. Later
 // words with the same switch are ignored.
+// The word holding the task's name is none of them: a path given to /Q
+// (/SRV/CLASS/ｶﾀﾞｲ1) is no /S switch.
 const std::string* first_switch(const State& st, char letter) {
-  for (const std::string& word : st.cmd_words)
-    if (is_other_switch(word, letter)) return &word;
+  const int task_word = task_switch(st).name_word;
+  for (int i = 0; i <= MAX_WORD; ++i)
+    if (i != task_word && is_switch(st.cmd_words[i], letter))
+      return &st.cmd_words[i];
   return nullptr;
 }
 
@@ -165,8 +165,10 @@ void apply_switches(App& app) {
   if (any_switch(st, 'V')) st.enable_guides = 0;
   if (any_switch(st, 'T')) st.enable_third_angle = 0;
   if (any_switch(st, 'D')) st.enable_delete = 0;
-  for (const std::string& word : st.cmd_words) {
-    if (!is_other_switch(word, 'F')) continue;
+  const int task_word = task_switch(st).name_word;
+  for (int i = 0; i <= MAX_WORD; ++i) {
+    const std::string& word = st.cmd_words[i];
+    if (i == task_word || !is_switch(word, 'F')) continue;
     if (float* flag = function_switch(st, value_of(word))) *flag = 0;
   }
   if (any_switch(st, 'R')) st.arcs_enabled = 0;
