@@ -17,7 +17,6 @@ bool is_switch(const std::string& word, char letter) {
          word[1] == letter;
 }
 
-
 // The value written after the switch letter: the word from its third
 // character on, read as a number.
 float value_of(const std::string& word) { return switch_value(word.substr(2)); }
