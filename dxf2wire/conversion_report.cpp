@@ -30,7 +30,15 @@ const char* reason_text(PassReason reason) {
     case PassReason::ARRAY_TOO_LARGE:
       return "arrays too large";
     case PassReason::EXPANSION_LIMIT:
-      return "inserts beyond the expansion limit";
+      return "beyond the budget of the run";
+    case PassReason::OUT_OF_RANGE:
+      return "with coordinates beyond the range of numbers";
+    case PassReason::CENTRE_LINE:
+      return "centre and chain lines (--keep-centre-lines keeps them)";
+    case PassReason::TOO_LARGE:
+      return "too large (more than 500000 groups)";
+    case PassReason::MEMORY_BUDGET:
+      return "beyond the memory kept for blocks and layers";
   }
   return "";
 }
@@ -74,10 +82,19 @@ std::string ConversionReport::text() const {
   }
   out += "  Blocks expanded: " + std::to_string(blocks_expanded) + "\n";
   if (expansions_cut > 0 || passed_over_for(PassReason::EXPANSION_LIMIT) > 0) {
-    out += "* Warning: the blocks expand to more than " +
+    out += "* Warning: the drawing takes more than " +
            std::to_string(expansion_limit) +
-           " entities and edges; the expansion stopped there (" +
-           std::to_string(expansions_cut) + " inserts cut short).\n";
+           " entities, placements and edges; the conversion stopped there (" +
+           std::to_string(expansions_cut) + " cut short).\n";
+  }
+  if (out_of_range > 0) {
+    out += "  Edges beyond the range of numbers left out: " +
+           std::to_string(out_of_range) + "\n";
+  }
+  if (model_full > 0) {
+    out += "* Warning: the model is full at " + std::to_string(model_limit) +
+           " segments; " + std::to_string(model_full) +
+           " more edges were left out.\n";
   }
   out += "  Duplicate edges removed: " + std::to_string(duplicates) + "\n";
   out += "  Zero-length edges left out: " + std::to_string(zero_length) + "\n";

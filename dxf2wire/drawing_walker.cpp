@@ -15,12 +15,38 @@ namespace {
 
 constexpr int MAX_NESTING = 64;
 constexpr long MAX_ARRAY = 1000000;  // elements of one MINSERT
-// Entities placed from blocks and the edges they give, over the whole run.
-// Real drawings stay far below it (the largest seen expand to some ten
-// thousand); a drawing that reaches it is cut off within a few seconds.
+// The work of the whole run: every entity drawn, every placement of a
+// block (each element of a MINSERT array, empty blocks included) and every
+// edge drawn, in model space and in blocks alike. Real drawings stay far
+// below it (the largest seen take some ten thousand); a drawing that
+// reaches it is cut off within a few seconds.
 constexpr std::uint64_t MAX_EXPANDED = 5000000;
 
+bool is_finite(Vec3 p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 }  // namespace
+
+void BudgetedEdges::edge(Vec3 a, Vec3 b) {
+  if (spent_ >= budget_) {
+    ++over_budget;
+    return;
+  }
+  ++spent_;
+  if (!is_finite(a) || !is_finite(b)) {
+    ++out_of_range;
+    return;
+  }
+  out_.edge(a, b);
+}
+
+DrawingWalker::DrawingWalker(GroupSource& groups, const WalkOptions& options,
+                             EdgeOut& out, ConversionReport& report)
+    : stream_(groups),
+      options_(options),
+      report_(report),
+      out_(out, expanded_, MAX_EXPANDED) {}
 
 void DrawingWalker::expect_more(const char* section) {
   if (stream_.at_end()) {
@@ -31,6 +57,11 @@ void DrawingWalker::expect_more(const char* section) {
 
 void DrawingWalker::run(const std::function<void()>& on_entities) {
   report_.expansion_limit = MAX_EXPANDED;
+  struct Totals {
+    const BudgetedEdges& edges;
+    ConversionReport& report;
+    ~Totals() { report.out_of_range = edges.out_of_range; }
+  } totals{out_, report_};
   stream_.advance();
   for (;;) {
     while (!stream_.at_end() && !stream_.is("SECTION")) stream_.advance();
@@ -115,13 +146,23 @@ void DrawingWalker::draw(const Entity& e, const Affine& to_world, bool in_block,
     expand(e, to_world, depth);
     return;
   }
+  if (expanded_ >= MAX_EXPANDED) {
+    report_.passed_over(e.type, PassReason::EXPANSION_LIMIT);
+    return;
+  }
+  ++expanded_;
+  const std::uint64_t out_of_range = out_.out_of_range;
+  const std::uint64_t over_budget = out_.over_budget;
   const long segments = draw_entity(e, to_world, options_.arc_segments, out_);
-  if (in_block && segments > 0)
-    expanded_ += static_cast<std::uint64_t>(segments);
+  const auto lost = static_cast<long>(out_.out_of_range - out_of_range);
+  const auto cut = static_cast<long>(out_.over_budget - over_budget);
   if (segments < 0) {
     report_.passed_over(e.type, PassReason::NOT_CONVERTED);
+  } else if (segments > 0 && lost == segments) {
+    report_.passed_over(e.type, PassReason::OUT_OF_RANGE);
   } else {
-    report_.converted(e.type, segments);
+    report_.converted(e.type, segments - lost - cut);
+    if (cut > 0) ++report_.expansions_cut;
   }
 }
 
@@ -176,6 +217,12 @@ void DrawingWalker::expand(const Entity& insert, const Affine& to_world,
     for (long column = 0; column < columns && !cut; ++column) {
       const double ox = column * column_spacing, oy = row * row_spacing;
       const Vec3 offset{ox * c - oy * s, ox * s + oy * c, 0};
+      // Every placement is charged, so arrays of empty blocks end too.
+      if (expanded_ >= MAX_EXPANDED) {
+        cut = true;
+        break;
+      }
+      ++expanded_;
       const Affine m = placed.then(Affine::translation(at + offset))
                            .then(ocs)
                            .then(to_world);
@@ -184,7 +231,6 @@ void DrawingWalker::expand(const Entity& insert, const Affine& to_world,
           cut = true;
           break;
         }
-        ++expanded_;
         draw(child, m, true, depth + 1);
       }
     }

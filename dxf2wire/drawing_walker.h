@@ -19,11 +19,29 @@ struct WalkOptions {
   Affine root;           // the whole drawing's placement (--z-up)
 };
 
+// The edges on their way out: each one charged to the run's budget
+// (nothing passes once it is spent), and edges whose points are beyond the
+// range of numbers (an overflow of a placement or an extrusion) left out
+// and counted.
+class BudgetedEdges : public EdgeOut {
+ public:
+  BudgetedEdges(EdgeOut& out, std::uint64_t& spent, std::uint64_t budget)
+      : out_(out), spent_(spent), budget_(budget) {}
+  void edge(Vec3 a, Vec3 b) override;
+  bool full() const override { return spent_ >= budget_; }
+  std::uint64_t out_of_range = 0;  // edges left out
+  std::uint64_t over_budget = 0;   // edges left out
+
+ private:
+  EdgeOut& out_;
+  std::uint64_t& spent_;
+  std::uint64_t budget_;
+};
+
 class DrawingWalker {
  public:
   DrawingWalker(GroupSource& groups, const WalkOptions& options, EdgeOut& out,
-                ConversionReport& report)
-      : stream_(groups), options_(options), out_(out), report_(report) {}
+                ConversionReport& report);
 
   // Read the drawing up to the end of its ENTITIES section, calling
   // on_entities when that section starts. Throws DxfError, or
@@ -43,12 +61,13 @@ class DrawingWalker {
 
   EntityStream stream_;
   const WalkOptions& options_;
-  EdgeOut& out_;
   ConversionReport& report_;
   LayerTable layers_;
   BlockTable blocks_;
   std::vector<const Block*> expanding_;  // the recursion guard
-  std::uint64_t expanded_ = 0;           // entities and edges from blocks
+  // Entities, placements and edges so far, against the run's budget.
+  std::uint64_t expanded_ = 0;
+  BudgetedEdges out_;
 };
 
 }  // namespace wv
