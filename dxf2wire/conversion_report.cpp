@@ -1,5 +1,7 @@
 #include "dxf2wire/conversion_report.h"
 
+#include "dxf2wire/entity.h"
+
 namespace wv {
 namespace {
 
@@ -13,7 +15,7 @@ std::string number(std::uint64_t n, std::size_t width) {
   return padded(std::to_string(n), width, true);
 }
 
-const char* reason_text(PassReason reason) {
+std::string reason_text(PassReason reason) {
   switch (reason) {
     case PassReason::NOT_CONVERTED:
       return "of types without straight edges";
@@ -36,7 +38,8 @@ const char* reason_text(PassReason reason) {
     case PassReason::CENTRE_LINE:
       return "centre and chain lines (--keep-centre-lines keeps them)";
     case PassReason::TOO_LARGE:
-      return "too large (more than 500000 groups)";
+      return "too large to keep (more than " +
+             std::to_string(MAX_ENTITY_GROUPS) + " groups)";
     case PassReason::MEMORY_BUDGET:
       return "beyond the memory kept for blocks and layers";
   }

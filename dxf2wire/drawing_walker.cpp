@@ -8,6 +8,7 @@
 
 #include "dxf2wire/curve_chords.h"
 #include "dxf2wire/entity_edges.h"
+#include "dxf2wire/linetypes.h"
 #include "dxf2wire/ocs.h"
 
 namespace wv {
@@ -21,6 +22,11 @@ constexpr long MAX_ARRAY = 1000000;  // elements of one MINSERT
 // below it (the largest seen take some ten thousand); a drawing that
 // reaches it is cut off within a few seconds.
 constexpr std::uint64_t MAX_EXPANDED = 5000000;
+// The memory kept for the layers and the block definitions, roughly:
+// the largest real drawings keep a few megabytes.
+constexpr std::size_t MAX_KEPT_BYTES = 32u << 20;
+// What one layer entry takes beside its name.
+constexpr std::size_t LAYER_BYTES = 96;
 
 bool is_finite(Vec3 p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -95,7 +101,14 @@ void DrawingWalker::read_tables() {
     expect_more("TABLES");
     if (stream_.is("ENDSEC")) return;
     stream_.read(entry);
-    if (entry.type == "LAYER") layers_.add(entry);
+    if (entry.type != "LAYER") continue;
+    const std::size_t bytes = LAYER_BYTES + 2 * entry.text_or(2, "").size();
+    if (kept_bytes_ + bytes > MAX_KEPT_BYTES) {
+      report_.passed_over(entry.type, PassReason::MEMORY_BUDGET);
+      continue;
+    }
+    kept_bytes_ += bytes;
+    layers_.add(entry);
   }
 }
 
@@ -111,6 +124,17 @@ void DrawingWalker::read_blocks() {
     } else if (entity.type == "ENDBLK") {
       block = nullptr;
     } else if (block != nullptr) {
+      if (entity.too_large) {
+        report_.passed_over(entity.type, PassReason::TOO_LARGE);
+        continue;
+      }
+      entity.shrink();
+      const std::size_t bytes = entity.footprint();
+      if (kept_bytes_ + bytes > MAX_KEPT_BYTES) {
+        report_.passed_over(entity.type, PassReason::MEMORY_BUDGET);
+        continue;
+      }
+      kept_bytes_ += bytes;
       block->entities.push_back(std::move(entity));
       entity = Entity();
     }
@@ -123,14 +147,18 @@ void DrawingWalker::read_entities() {
     expect_more("ENTITIES");
     if (stream_.is("ENDSEC")) return;
     stream_.read(entity);
-    draw(entity, options_.root, false, 0);
+    draw(entity, options_.root, false, 0, Inherited{});
   }
 }
 
 void DrawingWalker::draw(const Entity& e, const Affine& to_world, bool in_block,
-                         int depth) {
+                         int depth, const Inherited& from) {
   const std::string_view type = e.type;
   if (type == "SEQEND" || type == "ENDBLK") return;  // structure only
+  if (e.too_large) {
+    report_.passed_over(e.type, PassReason::TOO_LARGE);
+    return;
+  }
   if (!in_block && e.integer_or(67, 0) == 1) {
     report_.passed_over(e.type, PassReason::PAPER_SPACE);
     return;
@@ -142,8 +170,22 @@ void DrawingWalker::draw(const Entity& e, const Affine& to_world, bool in_block,
     report_.passed_over(e.type, PassReason::HIDDEN_LAYER);
     return;
   }
+  // The linetype drawn: the entity's own, its layer's (BYLAYER, or none
+  // given) or its insert's (BYBLOCK).
+  const std::string_view shown_layer =
+      in_block && layer == "0" ? from.layer : layer;
+  std::string_view linetype = e.text_or(6, "BYLAYER");
+  if (name_key(linetype) == "BYBLOCK") {
+    linetype = from.linetype;
+  } else if (name_key(linetype) == "BYLAYER") {
+    linetype = layers_.linetype(shown_layer);
+  }
   if (type == "INSERT") {
-    expand(e, to_world, depth);
+    expand(e, to_world, depth, Inherited{shown_layer, linetype});
+    return;
+  }
+  if (!options_.keep_centre_lines && is_centre_linetype(linetype)) {
+    report_.passed_over(e.type, PassReason::CENTRE_LINE);
     return;
   }
   if (expanded_ >= MAX_EXPANDED) {
@@ -167,7 +209,7 @@ void DrawingWalker::draw(const Entity& e, const Affine& to_world, bool in_block,
 }
 
 void DrawingWalker::expand(const Entity& insert, const Affine& to_world,
-                           int depth) {
+                           int depth, const Inherited& own) {
   const Block* block = blocks_.find(insert.text_or(2, ""));
   if (block == nullptr) {
     report_.passed_over(insert.type, PassReason::NO_BLOCK);
@@ -231,7 +273,7 @@ void DrawingWalker::expand(const Entity& insert, const Affine& to_world,
           cut = true;
           break;
         }
-        draw(child, m, true, depth + 1);
+        draw(child, m, true, depth + 1, own);
       }
     }
   }

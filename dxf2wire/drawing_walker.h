@@ -17,6 +17,15 @@ namespace wv {
 struct WalkOptions {
   int arc_segments = 5;  // chords per quarter circle
   Affine root;           // the whole drawing's placement (--z-up)
+  // Draw entities of centre and chain linetypes too (--keep-centre-lines).
+  bool keep_centre_lines = false;
+};
+
+// What the entities of a block take from the insert that places them:
+// its layer (for those on layer 0) and its linetype (for BYBLOCK).
+struct Inherited {
+  std::string_view layer = "0";
+  std::string_view linetype = "CONTINUOUS";
 };
 
 // The edges on their way out: each one charged to the run's budget
@@ -56,8 +65,9 @@ class DrawingWalker {
   void skip_section();
   void expect_more(const char* section);
   void draw(const Entity& entity, const Affine& to_world, bool in_block,
-            int depth);
-  void expand(const Entity& insert, const Affine& to_world, int depth);
+            int depth, const Inherited& from);
+  void expand(const Entity& insert, const Affine& to_world, int depth,
+              const Inherited& own);
 
   EntityStream stream_;
   const WalkOptions& options_;
@@ -67,6 +77,7 @@ class DrawingWalker {
   std::vector<const Block*> expanding_;  // the recursion guard
   // Entities, placements and edges so far, against the run's budget.
   std::uint64_t expanded_ = 0;
+  std::size_t kept_bytes_ = 0;  // layers and blocks, roughly
   BudgetedEdges out_;
 };
 
