@@ -1,6 +1,7 @@
 #include "dxf2wire/conversion_report.h"
 
 #include "dxf2wire/entity.h"
+#include "dxf2wire/message_text.h"
 
 namespace wv {
 namespace {
@@ -46,12 +47,21 @@ std::string reason_text(PassReason reason) {
   return "";
 }
 
+constexpr std::size_t MAX_ROWS = 256;
+constexpr char OTHER_TYPES[] = "(others)";
+
 }  // namespace
 
 ConversionReport::Row& ConversionReport::row_of(std::string_view type) {
   if (last_row_ == nullptr || std::string_view(last_type_) != type) {
     last_type_.assign(type);
-    last_row_ = &rows_[last_type_];
+    // A drawing of endless made-up types shares one row past the first
+    // few hundred, so the report stays small.
+    if (rows_.size() >= MAX_ROWS && rows_.find(last_type_) == rows_.end()) {
+      last_row_ = &rows_[OTHER_TYPES];
+    } else {
+      last_row_ = &rows_[last_type_];
+    }
   }
   return *last_row_;
 }
@@ -76,7 +86,9 @@ std::string ConversionReport::text() const {
   std::string out = "* Report\n";
   out += "  Entity          converted   segments  passed over\n";
   for (const auto& [type, row] : rows_) {
-    out += "  " + padded(type, 14, false) + number(row.converted, 11) +
+    // A type is text of the file: control bytes (a NUL too) are shown as
+    // "?", so the report stays whole and on its lines.
+    out += "  " + padded(shown(type), 14, false) + number(row.converted, 11) +
            number(row.segments, 11) + number(row.passed_over, 13) + "\n";
   }
   for (const auto& [reason, count] : reasons_) {

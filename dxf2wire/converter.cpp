@@ -425,7 +425,10 @@ void convert_dxf(const std::string& source, const std::string& dest,
   }
   // The console has taken everything but the last line before the model
   // replaces the destination.
-  if (options.all_entities) std::fputs(report.text().c_str(), console);
+  if (options.all_entities) {
+    const std::string text = report.text();
+    std::fwrite(text.data(), 1, text.size(), console);
+  }
   flush_console(console);
   if ((kept_mode != 0 && !model.set_mode(kept_mode)) ||
       !model.publish(target)) {

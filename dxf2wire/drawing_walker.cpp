@@ -155,6 +155,12 @@ void DrawingWalker::draw(const Entity& e, const Affine& to_world, bool in_block,
                          int depth, const Inherited& from) {
   const std::string_view type = e.type;
   if (type == "SEQEND" || type == "ENDBLK") return;  // structure only
+  // Every entity met is charged, the ones passed over too.
+  if (expanded_ >= MAX_EXPANDED) {
+    report_.passed_over(e.type, PassReason::EXPANSION_LIMIT);
+    return;
+  }
+  ++expanded_;
   if (e.too_large) {
     report_.passed_over(e.type, PassReason::TOO_LARGE);
     return;
@@ -188,11 +194,6 @@ void DrawingWalker::draw(const Entity& e, const Affine& to_world, bool in_block,
     report_.passed_over(e.type, PassReason::CENTRE_LINE);
     return;
   }
-  if (expanded_ >= MAX_EXPANDED) {
-    report_.passed_over(e.type, PassReason::EXPANSION_LIMIT);
-    return;
-  }
-  ++expanded_;
   const std::uint64_t out_of_range = out_.out_of_range;
   const std::uint64_t over_budget = out_.over_budget;
   const long segments = draw_entity(e, to_world, options_.arc_segments, out_);

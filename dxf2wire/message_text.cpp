@@ -21,7 +21,9 @@ constexpr std::size_t MAX_QUOTED = 40;
 
 }  // namespace
 
-std::string quoted(std::string_view line) {
+std::string quoted(std::string_view line) { return "\"" + shown(line) + "\""; }
+
+std::string shown(std::string_view line) {
   line = trimmed(line);
   bool cut = false;
   if (line.size() > MAX_QUOTED) {
@@ -33,7 +35,7 @@ std::string quoted(std::string_view line) {
     line = line.substr(0, length);
     cut = true;
   }
-  std::string text = "\"";
+  std::string text;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const unsigned char byte = static_cast<unsigned char>(line[i]);
     const bool c1_control = byte == 0xC2 && i + 1 < line.size() &&
@@ -42,7 +44,7 @@ std::string quoted(std::string_view line) {
     if (c1_control) ++i;
     text += byte < 0x20 || byte == 0x7F || c1_control ? '?' : line[i];
   }
-  text += cut ? "...\"" : "\"";
+  if (cut) text += "...";
   return text;
 }
 

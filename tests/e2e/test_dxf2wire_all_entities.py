@@ -202,9 +202,10 @@ class AllEntitiesTest(unittest.TestCase):
         self.assertEqual(other['Passed over beyond the budget of the run'], 2)
         inserts, lines = rows['INSERT'], rows['LINE']
         self.assertEqual((inserts[2], lines[2]), (1, 1))
-        # Every insert placed once, every LINE drawn and its edge count one
-        # each; the last LINE may have been drawn without its edge.
-        self.assertIn(inserts[0] + 2 * lines[0], (budget, budget + 1))
+        # Every insert met and placed once, every LINE met and its edge
+        # count one each; the last one may have been met without its
+        # placement or its edge.
+        self.assertIn(2 * inserts[0] + 2 * lines[0], (budget, budget + 1))
         self.assertNotIn((5, 5, 0, 6, 5, 0), segments)
         for s in segments:
             self.assertEqual((s[1], s[2], s[3], s[4], s[5]),

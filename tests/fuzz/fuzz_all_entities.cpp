@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -29,11 +30,27 @@ constexpr int ARC_SEGMENTS[] = {5, 1, 2, 16};
 // Sizes tried for --fit=SIZE (0: --fit without a size).
 constexpr double FIT_SIZES[] = {0, 100, 1e-30, 1e30};
 
-std::FILE* console() {
-  static std::FILE* const sink = std::fopen("/dev/null", "w");
-  FUZZ_CHECK(sink != nullptr);
-  return sink;
-}
+// The console's text of one conversion, in memory.
+class Console {
+ public:
+  Console() : file_(::open_memstream(&data_, &size_)) {
+    FUZZ_CHECK(file_ != nullptr);
+  }
+  ~Console() {
+    if (file_ != nullptr) std::fclose(file_);
+    std::free(data_);
+  }
+  std::FILE* file() { return file_; }
+  std::string text() {
+    std::fflush(file_);
+    return std::string(data_, size_);
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+};
 
 std::string contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -103,9 +120,19 @@ void convert(const std::string& directory, const PlacementOptions& placement) {
   ConversionReport report;
   options.report = &report;
   bool converted = false;
+  Console console;
   try {
-    convert_dxf(directory + "/in.dxf", directory + "/OUT", options, console());
+    convert_dxf(directory + "/in.dxf", directory + "/OUT", options,
+                console.file());
     converted = true;
+    // The console has whole lines of text, the report among them, and
+    // the last line last.
+    const std::string text = console.text();
+    FUZZ_CHECK(text.find('\0') == std::string::npos);
+    const std::string last = "* Finish !!!\n";
+    FUZZ_CHECK(text.size() >= last.size() &&
+               text.compare(text.size() - last.size(), last.size(), last) == 0);
+    FUZZ_CHECK(text.find("* Report\n") != std::string::npos);
   } catch (const std::runtime_error& e) {
     const std::string message = e.what();
     FUZZ_CHECK(!message.empty() && message.size() <= MAX_MESSAGE);
