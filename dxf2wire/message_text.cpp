@@ -21,7 +21,13 @@ constexpr std::size_t MAX_QUOTED = 40;
 
 }  // namespace
 
-std::string quoted(std::string_view line) { return "\"" + shown(line) + "\""; }
+std::string quoted(std::string_view line) {
+  // Built by appending (GCC 12 warns falsely on "x" + std::string).
+  std::string text(1, '"');
+  text.append(shown(line));
+  text.push_back('"');
+  return text;
+}
 
 std::string shown(std::string_view line) {
   line = trimmed(line);
