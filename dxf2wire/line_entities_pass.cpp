@@ -26,7 +26,7 @@ constexpr std::size_t BLOCK = 1 << 20;
 // A block grows while no code-0 group ends it; one that would pass this
 // size (a huge entity, or megabytes without a line end) is left to the
 // sequential reader, whose memory stays the same whatever the file.
-constexpr std::size_t LARGEST_BLOCK = 2 * BLOCK;
+constexpr std::size_t LARGEST_BLOCK = 4 * BLOCK;
 // The sequential reader cuts lines that do not fit its buffer; the files
 // that have such lines are left to it.
 constexpr std::size_t LONGEST_LINE = LineSource::BUFFER_SIZE - 2;

@@ -197,13 +197,13 @@ class Dxf2WireFaultsTest(unittest.TestCase):
         self.assertEqual(segments, [(0, 0, 0, 3, 4, 5)])
 
     def test_an_entity_larger_than_a_block_of_the_reader_converts(self):
-        # Default mode: 3 MB without a code-0 group between two LINEs; the
+        # Default mode: 6 MB without a code-0 group between two LINEs; the
         # threaded reader leaves it to the sequential one.
-        filler = ''.join(f'999\ncomment {i:08d}\n' for i in range(150000))
+        filler = ''.join(f'999\ncomment {i:08d}\n' for i in range(300000))
         text = ('  0\nSECTION\n  2\nENTITIES\n' +
                 dxf(*line((1, 2, 3), (4, 5, 6))) + '  0\nPOINT\n' + filler +
                 dxf(*line((7, 8, 9), (1, 1, 1)), (0, 'ENDSEC'), (0, 'EOF')))
-        self.assertGreater(len(text), 3 * MB)
+        self.assertGreater(len(text), 6 * MB)
         (header, segments), _ = self.convert(text)
         self.assertEqual(segments, [(1, 2, 3, 4, 5, 6), (7, 8, 9, 1, 1, 1)])
 
