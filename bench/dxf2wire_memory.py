@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Peak memory of dxf2wire on files made to make it grow: an ENTITIES
-header followed by 2 GB of zero bytes, and one LWPOLYLINE of 120 MB, each
+header followed by 2 GB of zero bytes, one LWPOLYLINE of 120 MB, and
+600,000 different LINEs (more than an --all-entities model holds), each
 converted in the default mode and with --all-entities.
 
-    bench/dxf2wire_memory.py [--zeros-mb N] [--polyline-mb N] [--keep DIR]
-                             PATH/TO/dxf2wire
+    bench/dxf2wire_memory.py [--zeros-mb N] [--polyline-mb N] [--lines N]
+                             [--keep DIR] PATH/TO/dxf2wire
 
 Prints per file and mode the exit status, the wall time and the peak
 resident memory of the converter (getrusage of the child). The target is
@@ -49,6 +50,16 @@ def write_polyline(path, size_mb):
         out.write(b'  0\nENDSEC\n  0\nEOF\n')
 
 
+def write_lines(path, count):
+    """count LINEs, every one a new edge: more than a model holds."""
+    with open(path, 'w') as out:
+        out.write(HEADER.decode())
+        for i in range(count):
+            out.write(f'  0\nLINE\n  8\n0\n 10\n{i}\n 20\n{i % 1000}\n 30\n0\n'
+                      f' 11\n{i + 1}\n 21\n{i % 999}\n 31\n1\n')
+        out.write('  0\nENDSEC\n  0\nEOF\n')
+
+
 def measure(tool, path, options, cwd):
     """Runs the converter in a child interpreter of its own, so that the
     peak of one run is not hidden by an earlier, larger one."""
@@ -71,6 +82,7 @@ def main():
     parser.add_argument('dxf2wire')
     parser.add_argument('--zeros-mb', type=int, default=2048)
     parser.add_argument('--polyline-mb', type=int, default=120)
+    parser.add_argument('--lines', type=int, default=600000)
     parser.add_argument('--keep', help='keep the generated files here')
     args = parser.parse_args()
     tool = os.path.abspath(args.dxf2wire)
@@ -80,7 +92,9 @@ def main():
         files = [(f'{args.zeros_mb} MB of zeros', work / 'zeros.dxf',
                   lambda p: write_zeros(p, args.zeros_mb)),
                  (f'LWPOLYLINE of {args.polyline_mb} MB', work / 'poly.dxf',
-                  lambda p: write_polyline(p, args.polyline_mb))]
+                  lambda p: write_polyline(p, args.polyline_mb)),
+                 (f'{args.lines} LINEs', work / 'lines.dxf',
+                  lambda p: write_lines(p, args.lines))]
         print(f'{"input":<24} {"mode":<15} {"status":>6} {"seconds":>8} '
               f'{"peak MB":>8}')
         for label, path, make in files:
