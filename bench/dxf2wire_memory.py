@@ -14,12 +14,10 @@ figures (cmake -B build -DCMAKE_BUILD_TYPE=Release). Standard library only.
 """
 import argparse
 import os
-import resource
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 MB = 1 << 20
