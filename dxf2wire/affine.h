@@ -22,10 +22,15 @@ inline Vec3 cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 inline double length(Vec3 a) { return std::sqrt(dot(a, a)); }
-// a scaled to length 1; a itself when it has no length.
+// a scaled to length 1; a itself when it has no length. The vector is
+// brought near length 1 first, so a huge one (1e300, 1e300, 1e300) does
+// not overflow on its way.
 inline Vec3 normalized(Vec3 a) {
-  const double l = length(a);
-  return l > 0 ? a * (1 / l) : a;
+  const double largest =
+      std::fmax(std::fabs(a.x), std::fmax(std::fabs(a.y), std::fabs(a.z)));
+  if (!(largest > 0) || !std::isfinite(largest)) return a;
+  const Vec3 b = a * (1 / largest);
+  return b * (1 / length(b));
 }
 
 // p' = columns x, y, z scaled by p's coordinates, plus origin.

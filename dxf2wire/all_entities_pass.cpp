@@ -14,6 +14,10 @@
 namespace wv {
 namespace {
 
+// The most segments one model takes: the set that keeps each edge once
+// grows with it. wireview shows the first 1000.
+constexpr std::uint64_t MAX_MODEL_SEGMENTS = 500000;
+
 float to_float(double value) {
   if (!(value >= -std::numeric_limits<float>::max() &&
         value <= std::numeric_limits<float>::max())) {
@@ -35,6 +39,10 @@ class SegmentWriter : public EdgeOut {
                         to_float(b.x), to_float(b.y), to_float(b.z)};
     if (e[0] == e[3] && e[1] == e[4] && e[2] == e[5]) {
       ++report_.zero_length;
+      return;
+    }
+    if (result.count >= MAX_MODEL_SEGMENTS) {
+      ++report_.model_full;
       return;
     }
     if (!seen_.insert(e)) {
@@ -89,8 +97,10 @@ PassResult all_entities_pass(GroupSource& groups,
                              const std::string& directory,
                              std::FILE* segments_out, ConversionReport& report,
                              const std::function<void()>& on_entities) {
+  report.model_limit = MAX_MODEL_SEGMENTS;
   WalkOptions walk;
   walk.arc_segments = options.arc_segments;
+  walk.keep_centre_lines = options.keep_centre_lines;
   if (options.z_up) walk.root = z_up_turn();
   SegmentWriter segments(segments_out, report);
   if (!options.fit) {

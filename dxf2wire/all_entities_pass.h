@@ -18,6 +18,7 @@ struct PlacementOptions {
   bool z_up = false;
   bool fit = false;
   double fit_size = 0;  // 0: --fit only moves
+  bool keep_centre_lines = false;
 };
 
 struct PassResult {

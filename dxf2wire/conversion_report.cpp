@@ -1,5 +1,8 @@
 #include "dxf2wire/conversion_report.h"
 
+#include "dxf2wire/entity.h"
+#include "dxf2wire/message_text.h"
+
 namespace wv {
 namespace {
 
@@ -13,7 +16,7 @@ std::string number(std::uint64_t n, std::size_t width) {
   return padded(std::to_string(n), width, true);
 }
 
-const char* reason_text(PassReason reason) {
+std::string reason_text(PassReason reason) {
   switch (reason) {
     case PassReason::NOT_CONVERTED:
       return "of types without straight edges";
@@ -30,17 +33,35 @@ const char* reason_text(PassReason reason) {
     case PassReason::ARRAY_TOO_LARGE:
       return "arrays too large";
     case PassReason::EXPANSION_LIMIT:
-      return "inserts beyond the expansion limit";
+      return "beyond the budget of the run";
+    case PassReason::OUT_OF_RANGE:
+      return "with coordinates beyond the range of numbers";
+    case PassReason::CENTRE_LINE:
+      return "centre and chain lines (--keep-centre-lines keeps them)";
+    case PassReason::TOO_LARGE:
+      return "too large to keep (more than " +
+             std::to_string(MAX_ENTITY_GROUPS) + " groups)";
+    case PassReason::MEMORY_BUDGET:
+      return "beyond the memory kept for blocks and layers";
   }
   return "";
 }
+
+constexpr std::size_t MAX_ROWS = 256;
+constexpr char OTHER_TYPES[] = "(others)";
 
 }  // namespace
 
 ConversionReport::Row& ConversionReport::row_of(std::string_view type) {
   if (last_row_ == nullptr || std::string_view(last_type_) != type) {
     last_type_.assign(type);
-    last_row_ = &rows_[last_type_];
+    // A drawing of endless made-up types shares one row past the first
+    // few hundred, so the report stays small.
+    if (rows_.size() >= MAX_ROWS && rows_.find(last_type_) == rows_.end()) {
+      last_row_ = &rows_[OTHER_TYPES];
+    } else {
+      last_row_ = &rows_[last_type_];
+    }
   }
   return *last_row_;
 }
@@ -65,7 +86,9 @@ std::string ConversionReport::text() const {
   std::string out = "* Report\n";
   out += "  Entity          converted   segments  passed over\n";
   for (const auto& [type, row] : rows_) {
-    out += "  " + padded(type, 14, false) + number(row.converted, 11) +
+    // A type is text of the file: control bytes (a NUL too) are shown as
+    // "?", so the report stays whole and on its lines.
+    out += "  " + padded(shown(type), 14, false) + number(row.converted, 11) +
            number(row.segments, 11) + number(row.passed_over, 13) + "\n";
   }
   for (const auto& [reason, count] : reasons_) {
@@ -74,10 +97,19 @@ std::string ConversionReport::text() const {
   }
   out += "  Blocks expanded: " + std::to_string(blocks_expanded) + "\n";
   if (expansions_cut > 0 || passed_over_for(PassReason::EXPANSION_LIMIT) > 0) {
-    out += "* Warning: the blocks expand to more than " +
+    out += "* Warning: the drawing takes more than " +
            std::to_string(expansion_limit) +
-           " entities and edges; the expansion stopped there (" +
-           std::to_string(expansions_cut) + " inserts cut short).\n";
+           " entities, placements and edges; the conversion stopped there (" +
+           std::to_string(expansions_cut) + " cut short).\n";
+  }
+  if (out_of_range > 0) {
+    out += "  Edges beyond the range of numbers left out: " +
+           std::to_string(out_of_range) + "\n";
+  }
+  if (model_full > 0) {
+    out += "* Warning: the model is full at " + std::to_string(model_limit) +
+           " segments; " + std::to_string(model_full) +
+           " more edges were left out.\n";
   }
   out += "  Duplicate edges removed: " + std::to_string(duplicates) + "\n";
   out += "  Zero-length edges left out: " + std::to_string(zero_length) + "\n";

@@ -23,7 +23,11 @@ enum class PassReason {
   SELF_INSERT,   // INSERT of a block inside its own definition
   TOO_DEEP,      // blocks nested deeper than the converter follows
   ARRAY_TOO_LARGE,
-  EXPANSION_LIMIT,  // met after the run's budget of expanded entities
+  EXPANSION_LIMIT,  // met after the run's budget of work was spent
+  OUT_OF_RANGE,     // every edge beyond the range of numbers
+  CENTRE_LINE,      // drawn in a centre or chain linetype
+  TOO_LARGE,        // more groups than one entity may hold
+  MEMORY_BUDGET,    // a block entity or layer beyond the memory kept
 };
 
 class ConversionReport {
@@ -32,11 +36,16 @@ class ConversionReport {
   void passed_over(std::string_view type, PassReason reason);
 
   std::uint64_t blocks_expanded = 0;
-  // Inserts whose block was expanded only in part: the budget ran out.
+  // Inserts and entities drawn only in part: the budget ran out.
   std::uint64_t expansions_cut = 0;
   std::uint64_t expansion_limit = 0;  // the budget, for the report's line
   std::uint64_t duplicates = 0;
   std::uint64_t zero_length = 0;
+  // Edges left out because a point is beyond the range of numbers.
+  std::uint64_t out_of_range = 0;
+  // Edges left out because the model holds its most segments.
+  std::uint64_t model_full = 0;
+  std::uint64_t model_limit = 0;  // that most, for the report's line
   std::uint64_t segments_written = 0;
 
   struct Row {

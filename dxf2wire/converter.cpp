@@ -59,13 +59,29 @@ std::string destination_target(const std::string& dest) {
 }
 
 // The model never replaces the drawing it is made from (another spelling
-// of its path, a hard link or a symbolic link to it included), and a
-// write-protected destination stays as it is.
-void refuse_unsafe_destination(std::FILE* input, const std::string& target,
-                               const std::string& dest) {
+// of its path, a hard link or a symbolic link to it included), a
+// write-protected destination stays as it is, and a destination that is
+// not a regular file (a device, a FIFO, a directory, a loop of links) is
+// refused, as cp's users expect. The mode of a file replaced is returned
+// (0 for a new file), so the model keeps it.
+mode_t refuse_unsafe_destination(std::FILE* input, const std::string& target,
+                                 const std::string& dest) {
   struct stat source_st {
   }, target_st{};
-  if (::stat(target.c_str(), &target_st) != 0) return;
+  if (::stat(dest.c_str(), &target_st) != 0) {
+    if (errno == ELOOP) {
+      throw std::runtime_error("Cannot write MOKU file " + dest + ": " +
+                               system_reason());
+    }
+  } else if (!S_ISREG(target_st.st_mode)) {
+    throw std::runtime_error("Cannot write MOKU file " + dest +
+                             ": not a regular file");
+  }
+  if (::stat(target.c_str(), &target_st) != 0) return 0;
+  if (!S_ISREG(target_st.st_mode)) {
+    throw std::runtime_error("Cannot write MOKU file " + dest +
+                             ": not a regular file");
+  }
   if (::fstat(::fileno(input), &source_st) == 0 &&
       source_st.st_dev == target_st.st_dev &&
       source_st.st_ino == target_st.st_ino) {
@@ -76,6 +92,36 @@ void refuse_unsafe_destination(std::FILE* input, const std::string& target,
   if (::access(target.c_str(), W_OK) != 0) {
     throw std::runtime_error("Cannot write MOKU file " + dest + ": " +
                              system_reason());
+  }
+  return target_st.st_mode & 07777;
+}
+
+// The console's output handed on; a console that cannot take it (a closed
+// pipe, a full disk) ends the conversion with a message that names it.
+void flush_console(std::FILE* console) {
+  if (std::fflush(console) != 0 || std::ferror(console)) {
+    throw std::runtime_error("Cannot write to the console: " + system_reason());
+  }
+}
+
+// A DXF file read from a pipe or a terminal is copied to a work file
+// first: the conversion looks at its first bytes and may read it twice.
+void spool(std::FILE* input, WorkFile& copy, const std::string& source) {
+  char buffer[1 << 16];
+  for (;;) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, input);
+    if (n > 0 && std::fwrite(buffer, 1, n, copy.file()) != n) {
+      throw std::runtime_error("Cannot write the work file: " +
+                               system_reason());
+    }
+    if (n < sizeof buffer) break;
+  }
+  if (std::ferror(input)) {
+    throw std::runtime_error("Cannot read DXF file " + source + ": " +
+                             system_reason());
+  }
+  if (!copy.close()) {
+    throw std::runtime_error("Cannot write the work file: " + system_reason());
   }
 }
 
@@ -255,9 +301,18 @@ void convert_dxf(const std::string& source, const std::string& dest,
                              system_reason());
   }
   const std::string target = destination_target(dest);
-  refuse_unsafe_destination(input.get(), target, dest);
+  const mode_t kept_mode = refuse_unsafe_destination(input.get(), target, dest);
   const std::string directory = directory_of(target);
   WorkFile::remove_stale(directory);
+  std::unique_ptr<WorkFile> spooled;
+  if (!is_regular(input.get())) {
+    spooled = std::make_unique<WorkFile>(directory);
+    spool(input.get(), *spooled, source);
+    input.reset(std::fopen(spooled->path().c_str(), "rb"));
+    if (!input) {
+      throw std::runtime_error("Cannot read the work file: " + system_reason());
+    }
+  }
   // CR-only text and binary DXF are read from an LF text copy.
   std::unique_ptr<WorkFile> rewritten;
   const InputForm form = detect_form(input.get());
@@ -291,7 +346,7 @@ void convert_dxf(const std::string& source, const std::string& dest,
   }
   WorkFile segments(directory);
   print_line(console, "* Now converting...");
-  std::fflush(console);
+  flush_console(console);
 
   // First pass. Its buffers go before the second pass takes its own.
   std::uint64_t line_count = 0;
@@ -306,7 +361,7 @@ void convert_dxf(const std::string& source, const std::string& dest,
       result = all_entities_pass(groups, options.placement, directory,
                                  segments.file(), report, [&] {
                                    print_line(console, "* ENTITIES section");
-                                   std::fflush(console);
+                                   flush_console(console);
                                  });
     } catch (const DxfError&) {
       if (lines.failed()) throw_read_error(source, lines);
@@ -325,7 +380,7 @@ void convert_dxf(const std::string& source, const std::string& dest,
     const LineRecords result = line_first_pass(
         source, input.get(), options.any_version, segments.file(), [&] {
           print_line(console, "* ENTITIES section");
-          std::fflush(console);
+          flush_console(console);
         });
     if (!segments.close()) {
       throw std::runtime_error("Cannot write the work file: " +
@@ -338,7 +393,7 @@ void convert_dxf(const std::string& source, const std::string& dest,
 
   // Second pass.
   print_line(console, "* Converting complete! Please wait...");
-  std::fflush(console);
+  flush_console(console);
   if (!segments.reopen_for_reading()) {
     throw std::runtime_error("Cannot read the work file: " + system_reason());
   }
@@ -353,20 +408,35 @@ void convert_dxf(const std::string& source, const std::string& dest,
   std::string label = "max = ";
   append_at_zone(label, format_number(max_coord));
   print_line(console, label);
-  std::fflush(console);
+  flush_console(console);
   if (!write_segments(segments.file(), line_count, model.file(),
                       options.quiet ? nullptr : console)) {
+    if (!options.quiet && std::ferror(console)) {
+      throw std::runtime_error("Cannot write to the console: " +
+                               system_reason());
+    }
     throw std::runtime_error("Cannot write " + model_name + ": " +
                              system_reason());
   }
   write_text(model.file(), std::string(BANNER_TEXT) + "\r\n", model_name);
-  if (!model.close() || !model.publish(target)) {
+  if (!model.close()) {
     throw std::runtime_error("Cannot write " + model_name + ": " +
                              system_reason());
   }
-  std::fflush(console);
-  if (options.all_entities) std::fputs(report.text().c_str(), console);
+  // The console has taken everything but the last line before the model
+  // replaces the destination.
+  if (options.all_entities) {
+    const std::string text = report.text();
+    std::fwrite(text.data(), 1, text.size(), console);
+  }
+  flush_console(console);
+  if ((kept_mode != 0 && !model.set_mode(kept_mode)) ||
+      !model.publish(target)) {
+    throw std::runtime_error("Cannot write " + model_name + ": " +
+                             system_reason());
+  }
   print_line(console, "* Finish !!!");
+  flush_console(console);
 }
 
 }  // namespace wv

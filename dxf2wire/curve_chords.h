@@ -8,7 +8,8 @@ namespace wv {
 
 constexpr double PI = 3.14159265358979323846;
 
-// Chords for a turn of radians (its absolute value).
+// Chords for a turn of radians (its absolute value, one turn at most:
+// 4 * per_quarter).
 int chord_count(double radians, int per_quarter);
 
 // The arc of centre and radius in its plane (z = centre.z) from angle

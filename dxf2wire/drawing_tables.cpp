@@ -15,12 +15,20 @@ void LayerTable::add(const Entity& layer) {
   // A negative colour number switches the layer off.
   const bool hidden =
       (layer.integer_or(70, 0) & FROZEN) != 0 || layer.integer_or(62, 7) < 0;
-  hidden_[name_key(layer.text_or(2, ""))] = hidden;
+  Layer& entry = layers_[name_key(layer.text_or(2, ""))];
+  entry.hidden = hidden;
+  entry.linetype.assign(layer.text_or(6, "CONTINUOUS"));
 }
 
 bool LayerTable::hidden(std::string_view name) const {
-  const auto it = hidden_.find(name_key(name));
-  return it != hidden_.end() && it->second;
+  const auto it = layers_.find(name_key(name));
+  return it != layers_.end() && it->second.hidden;
+}
+
+std::string_view LayerTable::linetype(std::string_view name) const {
+  const auto it = layers_.find(name_key(name));
+  return it == layers_.end() ? std::string_view("CONTINUOUS")
+                             : std::string_view(it->second.linetype);
 }
 
 Block& BlockTable::start(const Entity& block) {

@@ -18,9 +18,15 @@ class LayerTable {
   // A LAYER entry of the TABLES section.
   void add(const Entity& layer);
   bool hidden(std::string_view name) const;
+  // The layer's linetype (group 6), CONTINUOUS when it has none.
+  std::string_view linetype(std::string_view name) const;
 
  private:
-  std::map<std::string, bool> hidden_;
+  struct Layer {
+    bool hidden = false;
+    std::string linetype;
+  };
+  std::map<std::string, Layer> layers_;
 };
 
 struct Block {

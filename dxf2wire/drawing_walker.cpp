@@ -8,6 +8,7 @@
 
 #include "dxf2wire/curve_chords.h"
 #include "dxf2wire/entity_edges.h"
+#include "dxf2wire/linetypes.h"
 #include "dxf2wire/ocs.h"
 
 namespace wv {
@@ -15,12 +16,43 @@ namespace {
 
 constexpr int MAX_NESTING = 64;
 constexpr long MAX_ARRAY = 1000000;  // elements of one MINSERT
-// Entities placed from blocks and the edges they give, over the whole run.
-// Real drawings stay far below it (the largest seen expand to some ten
-// thousand); a drawing that reaches it is cut off within a few seconds.
+// The work of the whole run: every entity drawn, every placement of a
+// block (each element of a MINSERT array, empty blocks included) and every
+// edge drawn, in model space and in blocks alike. Real drawings stay far
+// below it (the largest seen take some ten thousand); a drawing that
+// reaches it is cut off within a few seconds.
 constexpr std::uint64_t MAX_EXPANDED = 5000000;
+// The memory kept for the layers and the block definitions, roughly:
+// the largest real drawings keep a few megabytes.
+constexpr std::size_t MAX_KEPT_BYTES = 32u << 20;
+// What one layer entry takes beside its name.
+constexpr std::size_t LAYER_BYTES = 96;
+
+bool is_finite(Vec3 p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 }  // namespace
+
+void BudgetedEdges::edge(Vec3 a, Vec3 b) {
+  if (spent_ >= budget_) {
+    ++over_budget;
+    return;
+  }
+  ++spent_;
+  if (!is_finite(a) || !is_finite(b)) {
+    ++out_of_range;
+    return;
+  }
+  out_.edge(a, b);
+}
+
+DrawingWalker::DrawingWalker(GroupSource& groups, const WalkOptions& options,
+                             EdgeOut& out, ConversionReport& report)
+    : stream_(groups),
+      options_(options),
+      report_(report),
+      out_(out, expanded_, MAX_EXPANDED) {}
 
 void DrawingWalker::expect_more(const char* section) {
   if (stream_.at_end()) {
@@ -31,6 +63,11 @@ void DrawingWalker::expect_more(const char* section) {
 
 void DrawingWalker::run(const std::function<void()>& on_entities) {
   report_.expansion_limit = MAX_EXPANDED;
+  struct Totals {
+    const BudgetedEdges& edges;
+    ConversionReport& report;
+    ~Totals() { report.out_of_range = edges.out_of_range; }
+  } totals{out_, report_};
   stream_.advance();
   for (;;) {
     while (!stream_.at_end() && !stream_.is("SECTION")) stream_.advance();
@@ -64,7 +101,14 @@ void DrawingWalker::read_tables() {
     expect_more("TABLES");
     if (stream_.is("ENDSEC")) return;
     stream_.read(entry);
-    if (entry.type == "LAYER") layers_.add(entry);
+    if (entry.type != "LAYER") continue;
+    const std::size_t bytes = LAYER_BYTES + 2 * entry.text_or(2, "").size();
+    if (kept_bytes_ + bytes > MAX_KEPT_BYTES) {
+      report_.passed_over(entry.type, PassReason::MEMORY_BUDGET);
+      continue;
+    }
+    kept_bytes_ += bytes;
+    layers_.add(entry);
   }
 }
 
@@ -80,6 +124,17 @@ void DrawingWalker::read_blocks() {
     } else if (entity.type == "ENDBLK") {
       block = nullptr;
     } else if (block != nullptr) {
+      if (entity.too_large) {
+        report_.passed_over(entity.type, PassReason::TOO_LARGE);
+        continue;
+      }
+      entity.shrink();
+      const std::size_t bytes = entity.footprint();
+      if (kept_bytes_ + bytes > MAX_KEPT_BYTES) {
+        report_.passed_over(entity.type, PassReason::MEMORY_BUDGET);
+        continue;
+      }
+      kept_bytes_ += bytes;
       block->entities.push_back(std::move(entity));
       entity = Entity();
     }
@@ -92,14 +147,24 @@ void DrawingWalker::read_entities() {
     expect_more("ENTITIES");
     if (stream_.is("ENDSEC")) return;
     stream_.read(entity);
-    draw(entity, options_.root, false, 0);
+    draw(entity, options_.root, false, 0, Inherited{});
   }
 }
 
 void DrawingWalker::draw(const Entity& e, const Affine& to_world, bool in_block,
-                         int depth) {
+                         int depth, const Inherited& from) {
   const std::string_view type = e.type;
   if (type == "SEQEND" || type == "ENDBLK") return;  // structure only
+  // Every entity met is charged, the ones passed over too.
+  if (expanded_ >= MAX_EXPANDED) {
+    report_.passed_over(e.type, PassReason::EXPANSION_LIMIT);
+    return;
+  }
+  ++expanded_;
+  if (e.too_large) {
+    report_.passed_over(e.type, PassReason::TOO_LARGE);
+    return;
+  }
   if (!in_block && e.integer_or(67, 0) == 1) {
     report_.passed_over(e.type, PassReason::PAPER_SPACE);
     return;
@@ -111,22 +176,41 @@ void DrawingWalker::draw(const Entity& e, const Affine& to_world, bool in_block,
     report_.passed_over(e.type, PassReason::HIDDEN_LAYER);
     return;
   }
+  // The linetype drawn: the entity's own, its layer's (BYLAYER, or none
+  // given) or its insert's (BYBLOCK).
+  const std::string_view shown_layer =
+      in_block && layer == "0" ? from.layer : layer;
+  std::string_view linetype = e.text_or(6, "BYLAYER");
+  if (name_key(linetype) == "BYBLOCK") {
+    linetype = from.linetype;
+  } else if (name_key(linetype) == "BYLAYER") {
+    linetype = layers_.linetype(shown_layer);
+  }
   if (type == "INSERT") {
-    expand(e, to_world, depth);
+    expand(e, to_world, depth, Inherited{shown_layer, linetype});
     return;
   }
+  if (!options_.keep_centre_lines && is_centre_linetype(linetype)) {
+    report_.passed_over(e.type, PassReason::CENTRE_LINE);
+    return;
+  }
+  const std::uint64_t out_of_range = out_.out_of_range;
+  const std::uint64_t over_budget = out_.over_budget;
   const long segments = draw_entity(e, to_world, options_.arc_segments, out_);
-  if (in_block && segments > 0)
-    expanded_ += static_cast<std::uint64_t>(segments);
+  const auto lost = static_cast<long>(out_.out_of_range - out_of_range);
+  const auto cut = static_cast<long>(out_.over_budget - over_budget);
   if (segments < 0) {
     report_.passed_over(e.type, PassReason::NOT_CONVERTED);
+  } else if (segments > 0 && lost == segments) {
+    report_.passed_over(e.type, PassReason::OUT_OF_RANGE);
   } else {
-    report_.converted(e.type, segments);
+    report_.converted(e.type, segments - lost - cut);
+    if (cut > 0) ++report_.expansions_cut;
   }
 }
 
 void DrawingWalker::expand(const Entity& insert, const Affine& to_world,
-                           int depth) {
+                           int depth, const Inherited& own) {
   const Block* block = blocks_.find(insert.text_or(2, ""));
   if (block == nullptr) {
     report_.passed_over(insert.type, PassReason::NO_BLOCK);
@@ -176,6 +260,12 @@ void DrawingWalker::expand(const Entity& insert, const Affine& to_world,
     for (long column = 0; column < columns && !cut; ++column) {
       const double ox = column * column_spacing, oy = row * row_spacing;
       const Vec3 offset{ox * c - oy * s, ox * s + oy * c, 0};
+      // Every placement is charged, so arrays of empty blocks end too.
+      if (expanded_ >= MAX_EXPANDED) {
+        cut = true;
+        break;
+      }
+      ++expanded_;
       const Affine m = placed.then(Affine::translation(at + offset))
                            .then(ocs)
                            .then(to_world);
@@ -184,8 +274,7 @@ void DrawingWalker::expand(const Entity& insert, const Affine& to_world,
           cut = true;
           break;
         }
-        ++expanded_;
-        draw(child, m, true, depth + 1);
+        draw(child, m, true, depth + 1, own);
       }
     }
   }

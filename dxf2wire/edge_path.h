@@ -12,6 +12,9 @@ class EdgeOut {
   // One edge in world coordinates (of the drawing, before --z-up and
   // --fit).
   virtual void edge(Vec3 a, Vec3 b) = 0;
+  // True once the receiver takes no more edges (the run's budget is
+  // spent): the drawing of a curve or polyline stops there.
+  virtual bool full() const { return false; }
 };
 
 class EdgePath {
@@ -30,6 +33,7 @@ class EdgePath {
     move_to(a);
     line_to(b);
   }
+  bool stopped() const { return out_.full(); }
   long count = 0;  // edges drawn
 
  private:

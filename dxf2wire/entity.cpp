@@ -13,6 +13,27 @@ void Entity::clear() {
   children.clear();
   groups_.clear();
   text_.clear();
+  too_large = false;
+}
+
+std::size_t Entity::total_groups() const {
+  std::size_t n = groups_.size();
+  for (const Entity& child : children) n += child.total_groups();
+  return n;
+}
+
+std::size_t Entity::footprint() const {
+  std::size_t bytes = sizeof(Entity) + type.capacity() +
+                      groups_.capacity() * sizeof(Group) + text_.capacity();
+  for (const Entity& child : children) bytes += child.footprint();
+  return bytes;
+}
+
+void Entity::shrink() {
+  groups_.shrink_to_fit();
+  text_.shrink_to_fit();
+  children.shrink_to_fit();
+  for (Entity& child : children) child.shrink();
 }
 
 void Entity::add(int code, std::string_view value, long position) {

@@ -12,13 +12,25 @@
 
 namespace wv {
 
+// The most groups one entity keeps, its children's included: a larger
+// entity is read to its end and passed over, so memory stays bounded.
+constexpr std::size_t MAX_ENTITY_GROUPS = 500000;
+
 class Entity {
  public:
   std::string type;
   std::vector<Entity> children;
+  // More groups than MAX_ENTITY_GROUPS: the groups are incomplete.
+  bool too_large = false;
 
   void clear();
   void add(int code, std::string_view value, long position);
+  // The groups of this entity and its children.
+  std::size_t total_groups() const;
+  // The memory the entity holds, roughly, in bytes.
+  std::size_t footprint() const;
+  // Give back the room its containers took while growing.
+  void shrink();
 
   std::size_t size() const { return groups_.size(); }
   int code(std::size_t i) const { return groups_[i].code; }

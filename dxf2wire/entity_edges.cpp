@@ -62,13 +62,19 @@ void draw_ellipse_entity(const Entity& e, int arc_segments, EdgePath& path) {
   const Vec3 normal = normalized(e.extrusion());
   const Vec3 minor =
       normalized(cross(normal, major)) * (length(major) * e.number_or(40, 1));
-  const double start = e.number_or(41, 0);
-  double end = e.number_or(42, 2 * PI);
-  if (std::fabs(end - start) < 1e-12) end = start + 2 * PI;
-  while (end < start) end += 2 * PI;
-  if (end - start > 2 * PI + 1e-9) end -= 2 * PI;
-  draw_ellipse(path, e.point_or(10), major, minor, start, end - start,
-               arc_segments);
+  // The parameters are angles: only their place on the turn counts, so a
+  // huge value (1e20) is reduced first and the span stays within one turn.
+  const double given_start = e.number_or(41, 0);
+  const double given_end = e.number_or(42, 2 * PI);
+  if (!std::isfinite(given_start) || !std::isfinite(given_end)) return;
+  const double start = std::fmod(given_start, 2 * PI);
+  double end = std::fmod(given_end, 2 * PI);
+  if (end < start) end += 2 * PI;
+  double span = end - start;
+  if (span < 1e-12 || std::fabs(given_end - given_start) >= 2 * PI - 1e-9) {
+    span = 2 * PI;  // a whole ellipse
+  }
+  draw_ellipse(path, e.point_or(10), major, minor, start, span, arc_segments);
 }
 
 }  // namespace

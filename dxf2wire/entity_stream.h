@@ -29,7 +29,8 @@ class EntityStream {
   long position() const { return groups_.position(); }
 
  private:
-  void read_groups(Entity& entity);
+  // Groups after the first `kept` of the entity are read and dropped.
+  void read_groups(Entity& entity, std::size_t kept);
 
   GroupSource& groups_;
   bool at_ = false;

@@ -23,6 +23,10 @@ namespace wv {
 namespace {
 
 constexpr std::size_t BLOCK = 1 << 20;
+// A block grows while no code-0 group ends it; one that would pass this
+// size (a huge entity, or megabytes without a line end) is left to the
+// sequential reader, whose memory stays the same whatever the file.
+constexpr std::size_t LARGEST_BLOCK = 4 * BLOCK;
 // The sequential reader cuts lines that do not fit its buffer; the files
 // that have such lines are left to it.
 constexpr std::size_t LONGEST_LINE = LineSource::BUFFER_SIZE - 2;
@@ -211,10 +215,17 @@ class BlockCutter {
         last = false;
         return true;
       }
-      want = data.size() * 2;  // one entity fills the block: take more
+      // One entity fills the block: take more, up to a bound.
+      want = data.size() * 2;
+      if (want > LARGEST_BLOCK) {
+        too_large_ = true;
+        return false;
+      }
     }
   }
   bool failed() const { return failed_; }
+  // True when an entity did not fit in the largest block.
+  bool too_large() const { return too_large_; }
 
  private:
   std::FILE* file_;
@@ -222,6 +233,7 @@ class BlockCutter {
   bool at_eof_ = false;
   bool done_ = false;
   bool failed_ = false;
+  bool too_large_ = false;
 };
 
 struct Collector {

@@ -1,6 +1,7 @@
 // dxf2wire: converts the LINE entities of a DXF drawing into a model file
 // for wireview. With no file names it asks for them; "dxf2wire SOURCE
 // DEST" converts without asking.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "dxf2wire/converter.h"
 #include "dxf2wire/dxf_reader.h"
+#include "dxf2wire/source_name.h"
 #include "platform/console.h"
 
 namespace {
@@ -28,7 +30,9 @@ const char* const USAGE =
     "unchanged. wireview loads at most 1000 segments.\n"
     "\n"
     "Without file names the converter asks for them: the DXF file's name\n"
-    "without \".dxf\" (which is appended) and the model file's name.\n"
+    "without \".dxf\" (which is appended unless the name ends in .dxf, in\n"
+    "any case; when no file has exactly that name, one that differs only\n"
+    "in upper and lower case is taken and named) and the model file's name.\n"
     "SOURCE is the DXF file's name as given, DEST the model file's name.\n"
     "An existing DEST is replaced, only once the conversion has succeeded;\n"
     "DEST is never the DXF file itself. Binary DXF and CR-only line ends\n"
@@ -50,7 +54,15 @@ const char* const USAGE =
     "                 wireview's plan view\n"
     "  --fit[=SIZE]   move the smallest corner to the origin; with SIZE\n"
     "                 also scale the largest extent to SIZE mm\n"
-    "                 (--arc-segments, --z-up, --fit need --all-entities)\n"
+    "  --keep-centre-lines  keep the entities drawn in a centre or chain\n"
+    "                 linetype (their own or their layer's): CENTER,\n"
+    "                 CENTER2, CENTERX2, DASHDOT, DIVIDE, PHANTOM (and their\n"
+    "                 2 and X2 forms), CHAIN, ACAD_ISO04W100 to 06 and 08 to\n"
+    "                 15, JIS_08_* and JIS_09_*; without it they are passed\n"
+    "                 over and counted in the report, as they are no edges\n"
+    "                 of the part (HIDDEN lines are, and stay)\n"
+    "                 (--arc-segments, --z-up, --fit, --keep-centre-lines\n"
+    "                 need --all-entities)\n"
     "  --quiet        no \"Line from\" line per segment\n"
     "  --version      show the banner\n"
     "  --help         show this text\n"
@@ -79,6 +91,9 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed pipe on standard output is a write error the conversion
+  // reports (and cleans up after), not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   wv::ConvertOptions options;
   std::vector<std::string> names;
   std::string placement_given;  // an option that needs --all-entities
@@ -102,6 +117,9 @@ int main(int argc, char** argv) {
     } else if (word == "--z-up") {
       options.placement.z_up = true;
       placement_given = word;
+    } else if (word == "--keep-centre-lines") {
+      options.placement.keep_centre_lines = true;
+      placement_given = word;
     } else if (word == "--fit") {
       options.placement.fit = true;
       placement_given = word;
@@ -109,7 +127,7 @@ int main(int argc, char** argv) {
       double size = 0;
       if (!number_after(word, "--fit=", 1e-30, 1e30, size)) {
         return fail(
-            "dxf2wire: --fit=SIZE needs a size above 0 (see "
+            "dxf2wire: --fit=SIZE needs a size from 1e-30 to 1e30 mm (see "
             "dxf2wire --help)");
       }
       options.placement.fit = true;
@@ -149,7 +167,10 @@ int main(int argc, char** argv) {
     if (!typed_source) return fail("dxf2wire: no DXF file name given");
     const auto typed_dest = wv::input_line("MOKU file name[Dest. ]: ");
     if (!typed_dest) return fail("dxf2wire: no MOKU file name given");
-    source = *typed_source + ".dxf";
+    const wv::SourceName found = wv::source_file_of(*typed_source);
+    source = found.path;
+    // A file found without regard to case is named before it is read.
+    if (found.matched) std::printf("* DXF file %s\n", source.c_str());
     dest = *typed_dest;
   } else {
     source = names[0];

@@ -22,6 +22,14 @@ constexpr std::size_t MAX_QUOTED = 40;
 }  // namespace
 
 std::string quoted(std::string_view line) {
+  // Built by appending (GCC 12 warns falsely on "x" + std::string).
+  std::string text(1, '"');
+  text.append(shown(line));
+  text.push_back('"');
+  return text;
+}
+
+std::string shown(std::string_view line) {
   line = trimmed(line);
   bool cut = false;
   if (line.size() > MAX_QUOTED) {
@@ -33,7 +41,7 @@ std::string quoted(std::string_view line) {
     line = line.substr(0, length);
     cut = true;
   }
-  std::string text = "\"";
+  std::string text;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const unsigned char byte = static_cast<unsigned char>(line[i]);
     const bool c1_control = byte == 0xC2 && i + 1 < line.size() &&
@@ -42,7 +50,7 @@ std::string quoted(std::string_view line) {
     if (c1_control) ++i;
     text += byte < 0x20 || byte == 0x7F || c1_control ? '?' : line[i];
   }
-  text += cut ? "...\"" : "\"";
+  if (cut) text += "...";
   return text;
 }
 

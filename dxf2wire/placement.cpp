@@ -14,11 +14,14 @@ void Extent::add(Vec3 p) {
 Affine fit_map(const Extent& extent, double size) {
   if (extent.empty()) return {};
   const Affine move = Affine::translation(extent.low * -1);
-  const Vec3 d = extent.high - extent.low;
-  const double largest = std::max({d.x, d.y, d.z});
-  if (size <= 0 || largest <= 0) return move;
-  return move.then(
-      Affine::scaling({size / largest, size / largest, size / largest}));
+  // Half extents, which stay finite for any drawing of finite points
+  // (1e308 - -1e308 would not); the map is then s * p - s * low, finite
+  // as well.
+  const Vec3 half = extent.high * 0.5 - extent.low * 0.5;
+  const double largest_half = std::max({half.x, half.y, half.z});
+  if (size <= 0 || largest_half <= 0) return move;
+  const double s = (size * 0.5) / largest_half;
+  return Affine::scaling({s, s, s}).then(Affine::translation(extent.low * -s));
 }
 
 }  // namespace wv

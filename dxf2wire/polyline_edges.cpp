@@ -30,7 +30,7 @@ void draw_vertices(const std::vector<Vertex>& v, bool closed, int arc_segments,
                    EdgePath& path) {
   if (v.size() < 2) return;
   path.move_to(v[0].point);
-  for (std::size_t i = 1; i < v.size(); ++i) {
+  for (std::size_t i = 1; i < v.size() && !path.stopped(); ++i) {
     draw_bulge(path, v[i - 1].point, v[i].point, v[i - 1].bulge, arc_segments);
   }
   if (closed) {
@@ -49,7 +49,7 @@ void draw_polygon_mesh(const Entity& e, const std::vector<Vec3>& points,
   auto at = [&](long i, long j) { return points[i * n + j]; };
   const bool closed_m = (flags & CLOSED) != 0;
   const bool closed_n = (flags & MESH_CLOSED_N) != 0;
-  for (long i = 0; i < m; ++i) {
+  for (long i = 0; i < m && !path.stopped(); ++i) {
     for (long j = 0; j < n; ++j) {
       if (j + 1 < n || (closed_n && n > 2))
         path.edge(at(i, j), at(i, (j + 1) % n));
@@ -68,6 +68,7 @@ void draw_polyface(const Entity& e, EdgePath& path) {
     }
   }
   for (const Entity& v : e.children) {
+    if (path.stopped()) return;
     const int flags = v.integer_or(70, 0);
     if ((flags & VERTEX_FACE) == 0 || (flags & VERTEX_MESH) != 0) continue;
     int index[4];

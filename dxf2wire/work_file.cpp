@@ -171,6 +171,10 @@ bool WorkFile::close() {
   return ok && closed;
 }
 
+bool WorkFile::set_mode(unsigned mode) {
+  return ::chmod(path_.c_str(), static_cast<mode_t>(mode)) == 0;
+}
+
 bool WorkFile::reopen_for_reading() {
   file_ = std::fopen(path_.c_str(), "rb");
   return file_ != nullptr;

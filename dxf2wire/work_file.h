@@ -27,6 +27,9 @@ class WorkFile {
   const std::string& path() const { return path_; }
   // Close the file; false (with errno) when its data could not be written.
   bool close();
+  // Give the file the permission bits mode (those of a file it replaces).
+  // False (with errno) on failure.
+  bool set_mode(unsigned mode);
   // Open the closed file again for reading.
   bool reopen_for_reading();
   // Move the closed file to name, replacing a file of that name; from then

@@ -187,33 +187,30 @@ class AllEntitiesTest(unittest.TestCase):
                          1)
 
     def test_exponential_block_nesting_is_cut_off_by_the_budget(self):
-        # 60 levels of blocks that each insert the next one twice.
+        # 60 levels of blocks that each insert the next one twice, then a
+        # second insert and a LINE in model space.
         header, segments, out = self.convert('budget/doubling.dxf', '--quiet')
-        m = re.search(r'\n\* Warning: the blocks expand to more than (\d+) '
-                      r'entities and edges; the expansion stopped there '
-                      r'\((\d+) inserts cut short\)\.\n', out)
+        m = re.search(r'\n\* Warning: the drawing takes more than (\d+) '
+                      r'entities, placements and edges; the conversion '
+                      r'stopped there \((\d+) cut short\)\.\n', out)
         self.assertIsNotNone(m, out)
         budget, cut = int(m.group(1)), int(m.group(2))
         self.assertGreater(cut, 0)
         rows, other = report_rows(out)
-        # The second insert of model space comes after the budget is spent.
-        self.assertEqual(other['Passed over inserts beyond the expansion '
-                               'limit'], 1)
+        # Model space has the same budget: its second insert and its LINE
+        # come after it is spent.
+        self.assertEqual(other['Passed over beyond the budget of the run'], 2)
         inserts, lines = rows['INSERT'], rows['LINE']
-        self.assertEqual(inserts[2], 1)
-        # Every block entity placed and every edge it gave counts once;
-        # the first insert and the LINE of model space are not placed. The
-        # last LINE placed may bring its edge past the budget.
-        self.assertIn((inserts[0] - 1) + 2 * (lines[0] - 1),
-                      (budget, budget + 1))
-        # The LINE of model space after the cut is still drawn; the block
-        # lines stand one unit apart.
-        self.assertIn((5, 5, 0, 6, 5, 0), segments)
+        self.assertEqual((inserts[2], lines[2]), (1, 1))
+        # Every insert met and placed once, every LINE met and its edge
+        # count one each; the last one may have been met without its
+        # placement or its edge.
+        self.assertIn(2 * inserts[0] + 2 * lines[0], (budget, budget + 1))
+        self.assertNotIn((5, 5, 0, 6, 5, 0), segments)
         for s in segments:
-            if s != (5, 5, 0, 6, 5, 0):
-                self.assertEqual((s[1], s[2], s[3], s[4], s[5]),
-                                 (0, 0, s[0], 1, 0))
-                self.assertTrue(s[0] == int(s[0]) and 0 <= s[0] <= 60)
+            self.assertEqual((s[1], s[2], s[3], s[4], s[5]),
+                             (0, 0, s[0], 1, 0))
+            self.assertTrue(s[0] == int(s[0]) and 0 <= s[0] <= 60)
         self.assertEqual(header[3], len(segments))
 
     def test_report_counts_every_reason(self):

@@ -19,7 +19,8 @@ cd "$(dirname "$0")/../.."
 ROOT=$PWD
 SECONDS_PER_TARGET=${1:-60}
 shift || true
-ALL_TARGETS="model_file dxf_reader converter script command_line tune"
+ALL_TARGETS="model_file dxf_reader converter script command_line tune
+  all_entities line_blocks"
 TARGETS=${*:-$ALL_TARGETS}
 BUILD=${BUILD:-build-fuzz}
 case $BUILD in /*) ;; *) BUILD="$ROOT/$BUILD" ;; esac
@@ -42,7 +43,7 @@ cmake --build "$BUILD" -j"$JOBS" --target $build_targets >/dev/null
 
 dictionary_of() {
   case $1 in
-    dxf_reader | converter) echo "$ROOT/tests/fuzz/dict/dxf.dict" ;;
+    dxf_reader | converter | all_entities | line_blocks) echo "$ROOT/tests/fuzz/dict/dxf.dict" ;;
     *) echo "$ROOT/tests/fuzz/dict/$1.dict" ;;
   esac
 }
