@@ -1,15 +1,18 @@
 // The program entry of wireview in the page: the browser's storage as the
 // current directory, the command tail from the page's address and the
 // language of the page, then the run itself, as the desktop entry does it.
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "core/state.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 #include "shell/page_import.h"
 #include "shell/startup.h"
+#include "texts/texts.h"
 #include "view/sheet_output.h"
 
 int main() {
@@ -25,6 +28,18 @@ int main() {
   // Japanese unless the page asks for English.
   wv::parse_lang(backend->language(), app->st.lang);
   const wv::Lang lang = app->st.lang;
+  // The key bar's buttons follow the menu in the screens' language.
+  constexpr wv::TextId MENU_TEXTS[] = {
+      wv::TextId::MENU_ZOOM_IN,     wv::TextId::MENU_ZOOM_OUT,
+      wv::TextId::MENU_FRONT,       wv::TextId::MENU_PLAN,
+      wv::TextId::MENU_RIGHT,       wv::TextId::MENU_ISO,
+      wv::TextId::MENU_THIRD_ANGLE, wv::TextId::MENU_DRAWING,
+      wv::TextId::MENU_LOAD,        wv::TextId::MENU_SAVE,
+  };
+  wv::MenuLabels labels;
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    labels[i] = std::string(wv::text_for(MENU_TEXTS[i], lang));
+  backend->set_menu_labels(labels);
   backend->set_importer([lang](const std::string& upload_path,
                                const std::string& file_name,
                                const std::string& directory) {

@@ -75,6 +75,8 @@ enum class TextId {
   DISK_NOT_FOUND_TOP,
   DISK_OTHER_TOP,
   DISK_PRESS_ANY_KEY,
+  STORAGE_TAKEN_TOP,
+  STORAGE_TAKEN_BOTTOM,
 
   // Exercise mode (exercise_texts.cpp).
   TASK_HEADER_PREFIX,

@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/compose.h"
 #include "platform/frame_composer.h"
+#include "platform/web/menu_keys.h"
 
 namespace wv {
 
@@ -57,6 +58,9 @@ class WebBackend : public Backend {
   void set_frame_counter(std::function<long()> frames) {
     frames_ = std::move(frames);
   }
+  // The function-key labels of the menu in the language of the screens:
+  // the key bar's buttons follow them (Japanese until set).
+  void set_menu_labels(const MenuLabels& labels) { menu_labels_ = labels; }
   // How the page's imports are stored; without one an import is refused.
   void set_importer(Importer importer) { importer_ = std::move(importer); }
   // How the page's button "印刷用の図面" gets its drawing.
@@ -115,6 +119,7 @@ class WebBackend : public Backend {
   bool shown_once_ = false;
   std::uint64_t shown_gfx_version_ = 0;
   std::uint64_t shown_text_version_ = 0;
+  MenuLabels menu_labels_;
   unsigned menu_keys_ = ~0u;
   bool first_frame_told_ = false;
   FrameComposer composer_;

@@ -50,10 +50,16 @@
       drawingFailed: '図面を作れませんでした。',
       drawingMade: (name) => '図面「' + name + '」を作りました。',
       classModels: (names) => '課題のモデルを取り込みました：' + names.join('、'),
+      classUpdated: (names) => '課題のモデルを先生の新しい版にしました：' + names.join('、'),
+      classRemoved: (names) => '先生が外した課題のモデルを片付けました：' + names.join('、'),
+      classKept: (names) => names.join('、') + ' は先生の新しい版と違うので残しました',
+      more: (n) => 'ほか ' + n + ' 個',
       language: '画面の言語',
       noStorage: 'この環境ではブラウザーの保存領域を使えません。ファイルはページを閉じると消えます。',
       loading: '読み込んでいます…',
-      otherPage: 'wireview が別のページで開かれました。このページでの変更はもう保存されません。',
+      otherPage: 'wireview が別のページで開かれました。そちらを閉じるまで、このページでは保存できません。',
+      regained: 'このページでまた保存できます。ファイルを読み直しました。',
+      importTaken: (name) => '「' + name + '」は読み込めません。wireview が別のページで開かれています。',
       storageFailed: 'ブラウザーの保存領域に書き込めませんでした。',
       unreadable: (name) => '「' + name + '」を読めませんでした。',
       gone: (name) => '「' + name + '」はもうありません。',
@@ -80,10 +86,20 @@
       drawingFailed: 'The drawing could not be made.',
       drawingMade: (name) => 'The drawing "' + name + '" was made.',
       classModels: (names) => 'The class models were brought in: ' + names.join(', '),
+      classUpdated: (names) => 'The class models were updated to the teacher\'s new version: ' +
+          names.join(', '),
+      classRemoved: (names) => 'The class models the teacher took away were removed: ' +
+          names.join(', '),
+      classKept: (names) => names.join(', ') + (names.length === 1
+        ? ' was kept: it differs from the teacher\'s new version'
+        : ' were kept: they differ from the teacher\'s new versions'),
+      more: (n) => 'and ' + n + ' more',
       language: 'Language',
       noStorage: 'The browser storage cannot be used here: the files are gone when the page is closed.',
       loading: 'Loading…',
-      otherPage: 'wireview was opened in another page: changes made in this page are no longer kept.',
+      otherPage: 'wireview was opened in another page: this page cannot save until that one is closed.',
+      regained: 'This page can save again; its files were read afresh.',
+      importTaken: (name) => '"' + name + '" cannot be loaded: wireview is open in another page.',
       storageFailed: 'The browser storage could not be written.',
       unreadable: (name) => '"' + name + '" could not be read.',
       gone: (name) => '"' + name + '" is no longer there.',
@@ -154,6 +170,8 @@
   let idleCount = 0;
   const keyLog = [];
   let storageOk = false;
+  // The text plane as shown, one line a row (for the tests).
+  let shownText = '';
   let ended = false;
   let resolveReady;
   const ready = new Promise((resolve) => { resolveReady = resolve; });
@@ -361,8 +379,12 @@
   fitScreen();
 
   // --- the program's directory ----------------------------------------------
+  // The directory lives in the memory file system and is kept in the
+  // browser's storage file by file by one window at a time
+  // (wireview-disk.js).
   let fs = null;
-  let idbfs = null;
+  let modelNameOk = () => true;
+  let disk = null;
   let directory = '/wireview';
   let resolveAttached;
   const attached = new Promise((resolve) => { resolveAttached = resolve; });
@@ -375,57 +397,38 @@
     }
   }
 
-  function syncfs(populate) {
-    return new Promise((resolve) => {
-      try {
-        fs.syncfs(populate, (error) => resolve(error || null));
-      } catch (e) {
-        resolve(e);
-      }
-    });
+  function path(name) {
+    return directory + '/' + name;
   }
 
-  // One page at a time writes the site's storage: a page writes its whole
-  // directory back, so a second open page would remove the files the other
-  // one saved. The page opened last takes the storage over; the one before
-  // goes on in memory.
-  function claimStorage() {
-    if (!navigator.locks) return Promise.resolve(true);
-    return new Promise((resolve) => {
-      navigator.locks.request('wireview-storage', { steal: true }, () => {
-        resolve(true);
-        return new Promise(() => {});  // held while the page is open
-      }).catch(() => {
-        resolve(false);
-        if (!storageOk) return;
-        storageOk = false;
-        dirty = false;
-        settleWaiters();
-        setStatus(texts.otherPage);
-      });
-    });
+  function storageLost() {
+    dirty = false;
+    settleWaiters();
+    setStatus(texts.otherPage);
+  }
+
+  function storageRegained() {
+    setStatus(texts.regained);
+    refreshDownloads();
   }
 
   // --- the class's models ---------------------------------------------------
   // The model files a teacher put in the site's models/ folder, listed one
-  // name a line in models/index.txt (so a static server suffices), are
-  // copied into the directory at start. A name the directory holds already
-  // (in any case, as the program's disk compares names) is left alone: the
-  // student's own file is never replaced.
+  // name a line in models/index.txt (so a static server suffices; an empty
+  // or missing list means no class models), are copied into the directory
+  // at start. The page remembers what it copied of each (a content hash,
+  // apart from the student's files): a copy the student has not changed
+  // follows the teacher's newer version and goes when the teacher takes
+  // the model off the list; a file the student changed or made under that
+  // name stays, and the page says so.
   const CLASS_MODELS = 'models/';
-
-  function plainFileName(name) {
-    return name !== '' && name !== '.' && name !== '..' &&
-        !/[\/\\\x00-\x1f\x7f]/.test(name);
-  }
+  // Class models fetched at a time.
+  const CLASS_FETCHES = 6;
+  // Names a message lists before it counts the rest.
+  const NAMES_SHOWN = 10;
 
   function asciiUpper(name) {
     return name.replace(/[a-z]/g, (c) => c.toUpperCase());
-  }
-
-  function directoryHas(name) {
-    const wanted = asciiUpper(name);
-    return fs.readdir(directory).some((entry) => asciiUpper(entry) === wanted);
   }
 
   async function fetchBytes(url) {
@@ -434,52 +437,127 @@
     return new Uint8Array(await response.arrayBuffer());
   }
 
-  async function bringInClassModels() {
-    let list;
-    try {
-      list = new TextDecoder().decode(await fetchBytes(CLASS_MODELS + 'index.txt'));
-    } catch (e) {
-      return;  // no class models on this site
-    }
-    const brought = [];
-    for (const line of list.split(/\r?\n/)) {
-      const name = line.trim();
-      if (!plainFileName(name) || directoryHas(name)) continue;
-      try {
-        const bytes = await fetchBytes(CLASS_MODELS + encodeURIComponent(name));
-        if (directoryHas(name)) continue;
-        fs.writeFile(directory + '/' + name, bytes);
-        brought.push(name);
-      } catch (e) {
-        console.warn('wireview: class model not brought in:', e);
+  async function eachAtMost(items, count, work) {
+    let next = 0;
+    const worker = async () => {
+      while (next < items.length) {
+        const i = next++;
+        await work(items[i], i);
       }
-    }
-    if (brought.length === 0) return;
-    classModelsMessage.textContent = texts.classModels(brought);
-    classModelsMessage.hidden = false;
-    filesChanged();
+    };
+    await Promise.all(Array.from({ length: Math.min(count, items.length) }, worker));
   }
 
-  async function openStorage(path) {
-    directory = path;
+  function listed(names) {
+    const shown = names.slice(0, NAMES_SHOWN);
+    if (names.length > NAMES_SHOWN) shown.push(texts.more(names.length - NAMES_SHOWN));
+    return shown;
+  }
+
+  async function classList() {
+    try {
+      const response = await fetch(CLASS_MODELS + 'index.txt', { cache: 'no-store' });
+      if (!response.ok) return [];
+      const seen = new Set();
+      const names = [];
+      for (const line of (await response.text()).split(/\r?\n/)) {
+        const name = line.trim();
+        // The import's rules: a model file's name the program can use.
+        if (name === '' || seen.has(asciiUpper(name)) || !modelNameOk(name)) continue;
+        seen.add(asciiUpper(name));
+        names.push(name);
+      }
+      return names;
+    } catch (e) {
+      return [];  // no class models on this site
+    }
+  }
+
+  async function bringInClassModels() {
+    const { contentHash } = window.WireviewDisk;
+    const names = await classList();
+    const copies = disk && disk.held ? await disk.classCopies() : new Map();
+    if (names.length === 0 && copies.size === 0) return;
+    // The directory, read once: upper-case name -> the name on the disk.
+    const present = new Map();
+    for (const entry of fs.readdir(directory)) present.set(asciiUpper(entry), entry);
+    const localHash = (host) => contentHash(fs.readFile(path(host)));
+    const brought = [], updated = [], kept = [], removed = [];
+    const changes = [];
+    await eachAtMost(names, CLASS_FETCHES, async (name, i) => {
+      let bytes;
+      try {
+        bytes = await fetchBytes(CLASS_MODELS + encodeURIComponent(name));
+      } catch (e) {
+        console.warn('wireview: class model not brought in:', e);
+        return;
+      }
+      const hash = contentHash(bytes);
+      const copy = copies.get(name);
+      const host = present.get(asciiUpper(name));
+      if (!host) {
+        fs.writeFile(path(name), bytes);
+        present.set(asciiUpper(name), name);
+        brought.push([i, name]);
+        changes.push([name, { hash, offered: hash }]);
+        return;
+      }
+      const local = localHash(host);
+      if (copy && local === copy.hash) {
+        if (hash === copy.hash) return;
+        fs.writeFile(path(host), bytes);
+        updated.push([i, host]);
+        changes.push([name, { hash, offered: hash }]);
+      } else if (local === hash) {
+        // the teacher's version already: a class copy from now on
+        if (!copy || copy.hash !== hash) changes.push([name, { hash, offered: hash }]);
+      } else if (!copy || copy.offered !== hash) {
+        // The student's own version, told once for each new version.
+        kept.push([i, host]);
+        changes.push([name, { hash: copy ? copy.hash : null, offered: hash }]);
+      }
+    });
+    const onList = new Set(names.map(asciiUpper));
+    for (const [name, copy] of copies) {
+      if (onList.has(asciiUpper(name))) continue;
+      changes.push([name, null]);
+      const host = present.get(asciiUpper(name));
+      if (host && copy.hash && localHash(host) === copy.hash) {
+        fs.unlink(path(host));
+        removed.push([0, host]);
+      }
+    }
+    if (changes.length > 0 && disk && disk.held) await disk.setClassCopies(changes);
+    const lines = [];
+    const say = (list, text) => {
+      if (list.length === 0) return;
+      list.sort((a, b) => a[0] - b[0] || (a[1] < b[1] ? -1 : 1));
+      lines.push(text(listed(list.map(([, name]) => name))));
+    };
+    say(brought, texts.classModels);
+    say(updated, texts.classUpdated);
+    say(kept, texts.classKept);
+    say(removed, texts.classRemoved);
+    if (lines.length === 0) return;
+    classModelsMessage.textContent = lines.join('\n');
+    classModelsMessage.hidden = false;
+  }
+
+  async function openStorage(where) {
+    directory = where;
     try {
       fs.mkdir(directory);
     } catch (e) {
       // already there
     }
-    if (idbfs && indexedDbAvailable() && await claimStorage()) {
+    if (indexedDbAvailable() && window.WireviewDisk) {
       try {
-        fs.mount(idbfs, {}, directory);
-        const error = await syncfs(true);
-        if (error) throw error;
-        storageOk = true;
+        disk = window.WireviewDisk.createDisk(fs, directory,
+            { lost: storageLost, regained: storageRegained });
+        storageOk = await disk.open();
       } catch (e) {
         console.warn('wireview: no browser storage:', e);
-        try {
-          fs.unmount(directory);
-        } catch (ignored) {
-          // was not mounted
-        }
+        disk = null;
       }
     }
     if (!storageOk) storageMessage.hidden = false;
@@ -495,7 +573,7 @@
     for (const name of fs.readdir(directory)) {
       if (name === '.' || name === '..') continue;
       try {
-        if (fs.isFile(fs.stat(directory + '/' + name).mode)) names.push(name);
+        if (fs.isFile(fs.stat(path(name)).mode)) names.push(name);
       } catch (e) {
         // gone meanwhile
       }
@@ -519,7 +597,8 @@
   downloadName.addEventListener('focus', refreshDownloads);
 
   // Writing back: a change marks the directory dirty; it is written at the
-  // program's next idle moment, or after SYNC_DELAY_MS at a wait.
+  // program's next idle moment, or after SYNC_DELAY_MS at a wait. A save
+  // and a deletion are written at once (commitFiles).
   let dirty = false;
   let dirtySince = 0;
   let syncing = false;
@@ -547,19 +626,26 @@
     for (const resolve of waiters) resolve();
   }
 
+  function written(result) {
+    if (result === window.WireviewDisk.FAILED && !syncFailureShown) {
+      syncFailureShown = true;
+      setStatus(texts.storageFailed);
+    }
+    return result;
+  }
+
+  function commitFiles() {
+    if (!disk) return Promise.resolve(0);
+    dirty = false;
+    return disk.commit().then(written);
+  }
+
   function syncNow() {
-    if (!storageOk || syncing || !dirty) return;
+    if (!disk || syncing || !dirty) return;
     dirty = false;
     syncing = true;
-    fs.syncfs(false, (error) => {
+    disk.commit().then(written).finally(() => {
       syncing = false;
-      if (error) {
-        console.warn('wireview: cannot write the browser storage:', error);
-        if (!syncFailureShown) {
-          syncFailureShown = true;
-          setStatus(texts.storageFailed);
-        }
-      }
       if (dirty) syncNow();
       settleWaiters();
     });
@@ -587,6 +673,10 @@
     importMessages = [];
     await attached;
     for (const file of chosen) {
+      if (disk && disk.taken) {
+        imported(texts.importTaken(file.name), false);
+        continue;
+      }
       try {
         const bytes = new Uint8Array(await file.arrayBuffer());
         const path = '/tmp/wireview-import-' + (++uploads);
@@ -612,7 +702,7 @@
     if (!fs || !name) return;
     let bytes;
     try {
-      bytes = fs.readFile(directory + '/' + name);
+      bytes = fs.readFile(path(name));
     } catch (e) {
       setStatus(texts.gone(name));
       refreshDownloads();
@@ -685,12 +775,16 @@
 
   // --- what the program calls -----------------------------------------------
   const page = {
-    attach(FS, IDBFS) {
+    attach(FS, nameOk) {
       fs = FS;
-      idbfs = IDBFS;
+      modelNameOk = nameOk;
       resolveAttached();
     },
     openStorage,
+    storageTaken() {
+      return !!disk && disk.taken;
+    },
+    commitFiles,
     commandTail() {
       return new URLSearchParams(window.location.search).get('args') || '';
     },
@@ -723,6 +817,9 @@
       return physicalShift;
     },
     showScreen,
+    shownText(text) {
+      shownText = text;
+    },
     menuKeys,
     firstFrame() {
       resolveReady();
@@ -787,16 +884,13 @@
     idleCount: () => idleCount,
     keyLog: () => keyLog.map((entry) => ({ ...entry })),
     files: () => attached.then(() => fileNames()),
-    synced: () => {
-      if (!storageOk || (!dirty && !syncing)) return Promise.resolve();
-      const settled = new Promise((resolve) => syncWaiters.push(resolve));
-      // A change that waits for an idle moment is written now.
-      syncNow();
-      return settled;
-    },
+    synced: () => (disk ? disk.commit().then(() => undefined) : Promise.resolve()),
     get storageOk() {
       return storageOk;
     },
+    storageHeld: () => !!disk && disk.held,
+    storedNames: () => (disk ? disk.storedNames() : Promise.resolve([])),
+    screenText: () => shownText,
     ended: () => ended,
     lang,
   };

@@ -48,4 +48,4 @@ export WV_WEB_SITE="$SITE"
 
 cd "$HERE"
 npm ci --no-audit --no-fund --loglevel=error
-exec node --test --test-reporter=spec web.test.mjs offline.test.mjs
+exec node --test --test-reporter=spec web.test.mjs offline.test.mjs classroom.test.mjs

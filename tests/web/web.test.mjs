@@ -222,15 +222,30 @@ test('the on-screen key buttons act as their keys', { timeout: TIMEOUT }, async 
     assert.ok(buttons.length >= 12 && buttons.every((d) => d), 'key buttons disabled at the end');
     assert.notEqual((await run.page.textContent('#status')).trim(), '');
   });
-  // A switch that takes a function key away disables its button only.
-  for (const [args, taken] of [['/F3', 'f3'], ['/T', 'f7'], ['/F10', 'f10']]) {
-    await onPage(async (run) => {
-      const disabled = await run.page.evaluate(() => Array.from({ length: 10 }, (_, i) =>
-        document.getElementById(`key-f${i + 1}`).hasAttribute('disabled')));
-      const expected = Array.from({ length: 10 }, (_, i) => `f${i + 1}` === taken);
-      assert.deepEqual(disabled, expected, `disabled buttons with ${args}`);
-    }, { args });
+  // A switch that takes a function key away disables its button only, in
+  // either language of the screens (the buttons follow the labels shown).
+  const cases = [[undefined, null], ['/F3', 'f3'], ['/T', 'f7'], ['/F10', 'f10']];
+  for (const lang of ['ja', 'en']) {
+    for (const [args, taken] of cases) {
+      await onPage(async (run) => {
+        const disabled = await run.page.evaluate(() => Array.from({ length: 10 }, (_, i) =>
+          document.getElementById(`key-f${i + 1}`).hasAttribute('disabled')));
+        const expected = Array.from({ length: 10 }, (_, i) => `f${i + 1}` === taken);
+        assert.deepEqual(disabled, expected, `disabled buttons with ${args} in ${lang}`);
+      }, { args, lang });
+    }
   }
+  // In English the buttons work as their keys.
+  await onPage(async (run) => {
+    await run.click('#key-f3', 'F3');
+    await run.click('#key-f8', 'F8');
+    await run.checkpoint('drawing');
+    // The drawing mode's menu keeps f･8, and f･1 still zooms.
+    assert.equal(await run.page.isDisabled('#key-f8'), false);
+    await run.click('#key-f1', 'F1');
+    await run.checkpoint('zoomed');
+    await assertSameAsHeadless(run, 'buttons-en', { args: ['--lang=en'] });
+  }, { lang: 'en' });
 });
 
 test('a model saved with f10 is listed by f9 after a reload', { timeout: TIMEOUT }, async () => {
@@ -383,15 +398,17 @@ test('a class from the site: ?args=/Q with a task from models/', { timeout: TIME
     assert.equal(reference.state('start').task_name, 'ｶﾀﾞｲ1');
     assert.equal(reference.state('check').check_missing, 12);
 
-    // The student has a file of a name the teacher adds later: it stays.
+    // The student has a file of a name the teacher adds later: it stays,
+    // and the page says so; the copy the teacher took off the list goes.
     await importFile(run, 'ｶﾀﾞｲ3', own);
     await waitForFile(run, 'ｶﾀﾞｲ3');
     await run.synced();
     setClassModels(root, { 'ｶﾀﾞｲ1': task, 'ｶﾀﾞｲ3': second });
     await run.load('/Q ｶﾀﾞｲ1');
-    assert.deepEqual(await run.files(), ['ｶﾀﾞｲ1', 'ｶﾀﾞｲ2', 'ｶﾀﾞｲ3']);
+    assert.deepEqual(await run.files(), ['ｶﾀﾞｲ1', 'ｶﾀﾞｲ3']);
     assert.deepEqual(await download(run, 'ｶﾀﾞｲ3'), own);
-    assert.equal(await run.page.isVisible('#class-models'), false);
+    assert.equal(await run.page.textContent('#class-models'),
+      'ｶﾀﾞｲ3 は先生の新しい版と違うので残しました\n先生が外した課題のモデルを片付けました：ｶﾀﾞｲ2');
     assert.deepEqual(run.errors, [], 'errors thrown in the page');
   } finally {
     await profile.close();
