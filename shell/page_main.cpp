@@ -1,6 +1,9 @@
 // The program entry of wireview in the page: the browser's storage as the
 // current directory, the command tail from the page's address and the
 // language of the page, then the run itself, as the desktop entry does it.
+#include <emscripten.h>
+
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <exception>
@@ -8,12 +11,67 @@
 #include <string>
 
 #include "core/state.h"
+#include "model/model_file.h"
+#include "platform/disk.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 #include "shell/page_import.h"
 #include "shell/startup.h"
 #include "texts/texts.h"
 #include "view/sheet_output.h"
+
+namespace {
+
+// The program of the page, for the page's questions.
+wv::App* running_app = nullptr;
+
+// The segments of a model as the model file writes them.
+std::string segment_records(const wv::WireModel& model) {
+  const int count = static_cast<int>(std::lround(std::fmax(
+      0.0f, std::fmin(model.segment_count, float{wv::MAX_SEGMENTS}))));
+  std::string text;
+  for (int k = 1; k <= count; ++k) {
+    const int p = 2 * k - 1;
+    const float record[] = {model.model_x[p],     model.model_y[p],
+                            model.model_z[p],     model.model_x[p + 1],
+                            model.model_y[p + 1], model.model_z[p + 1]};
+    text += wv::spaced_record(record, 6);
+    text += '\n';
+  }
+  return text;
+}
+
+// Whether the model in memory has segments that are in no file: it is
+// neither the file of its name as the directory holds it nor, without a
+// name, the built-in solid.
+bool unsaved_segments(const wv::App& app) {
+  const std::string shown = segment_records(app.st.model);
+  if (shown.empty()) return false;
+  if (app.st.model_name.empty()) {
+    static const std::string built_in = [] {
+      auto st = std::make_unique<wv::State>();
+      wv::load_default_solid(*st);
+      return segment_records(st->model);
+    }();
+    return shown != built_in;
+  }
+  try {
+    wv::Disk disk(wv::WEB_DIRECTORY);
+    auto saved = std::make_unique<wv::WireModel>();
+    wv::read_model_file(disk, app.st.model_name, *saved);
+    disk.close_file();
+    return segment_records(*saved) != shown;
+  } catch (const wv::RunError&) {
+    return true;  // no such file (any more)
+  }
+}
+
+}  // namespace
+
+// The page asks before it is left while this is 1.
+extern "C" EMSCRIPTEN_KEEPALIVE int wv_unsaved_segments() {
+  return running_app != nullptr && unsaved_segments(*running_app) ? 1 : 0;
+}
 
 int main() {
   auto backend = std::make_unique<wv::WebBackend>();
@@ -25,6 +83,7 @@ int main() {
   int status = 0;
   bool failed = false;
   auto app = std::make_unique<wv::App>(*platform);
+  running_app = app.get();
   // Japanese unless the page asks for English.
   wv::parse_lang(backend->language(), app->st.lang);
   const wv::Lang lang = app->st.lang;
@@ -62,6 +121,7 @@ int main() {
     std::fprintf(stderr, "wireview: %s\n", e.what());
     failed = true;
   }
+  running_app = nullptr;
   platform->finish_run();
   backend->program_ended(status, failed);
   backend->serve_after_end();

@@ -34,9 +34,11 @@
     ja: {
       screen: 'wireview の画面（キーボードで操作します）',
       keybar: 'ファンクションキー',
+      keys: 'キー',
       f1: 'f･1 拡大', f2: 'f･2 縮小', f3: 'f･3 正面', f4: 'f･4 平面',
       f5: 'f･5 右側面', f6: 'f･6 等角図', f7: 'f･7 三角法', f8: 'f･8 作図',
       f9: 'f･9 呼出', f10: 'f10 保存（SHIFT で削除）', stop: 'STOP 終了',
+      stopQuestion: '終了しますか？',
       shift: '次に押すキーを SHIFT 付きにします',
       kana: 'カナ入力（Scroll Lock か Insert で切り替え）',
       kanaLamp: 'カナ',
@@ -69,10 +71,12 @@
     en: {
       screen: 'The screen of wireview (worked with the keyboard)',
       keybar: 'Function keys',
+      keys: 'Keys',
       f1: 'f･1 zoom in', f2: 'f･2 zoom out', f3: 'f･3 front view',
       f4: 'f･4 plan view', f5: 'f･5 right side view', f6: 'f･6 isometric view',
       f7: 'f･7 third-angle drawing', f8: 'f･8 drawing mode', f9: 'f･9 load',
       f10: 'f10 save (with SHIFT: delete)', stop: 'STOP quit',
+      stopQuestion: 'Quit wireview?',
       shift: 'Holds SHIFT for the next key pressed',
       kana: 'Kana input (Scroll Lock or Insert switches it)',
       kanaLamp: 'Kana',
@@ -135,6 +139,7 @@
     }
     const choice = document.getElementById('lang');
     choice.value = lang;
+    languageChoice = choice;
     // The program takes its language at start: a new choice starts the page
     // again (the directory is written to the storage as the page goes).
     choice.addEventListener('change', () => {
@@ -150,6 +155,7 @@
       window.location.assign(url.toString());
     });
   }
+  let languageChoice = null;
   applyTexts();
 
   const canvas = document.getElementById('screen');
@@ -162,6 +168,9 @@
   const downloadName = document.getElementById('download-name');
   const downloadButton = document.getElementById('download');
   const shiftButton = document.getElementById('key-shift');
+  const shiftButton2 = document.getElementById('key-shift2');
+  const tabletBar = document.getElementById('keybar2');
+  const tabletButtons = Array.from(document.querySelectorAll('#keybar2 [data-code]'));
   const kanaLamp = document.getElementById('kana');
   const keyButtons = Array.from(document.querySelectorAll('#keybar [data-key]'));
 
@@ -268,6 +277,24 @@
     if (PROGRAM_KEYS.has(e.key) || plainCharacter) e.preventDefault();
     post(['K', e.code, e.key, keyFlags(e)]);
   });
+  // The page's lists (the language, the saved models) take the keys only
+  // while they are open: on a closed list a key of the program goes back to
+  // the screen instead of choosing another entry (which for the language
+  // would start the page again).
+  const LIST_KEYS = new Set(['Enter', ' ', 'Tab', 'Escape']);
+  function giveBackKeys(list) {
+    list.addEventListener('keydown', (e) => {
+      if (LIST_KEYS.has(e.key) || e.altKey) return;
+      e.preventDefault();
+      e.stopPropagation();
+      canvas.focus();
+      if (ended || e.isComposing || e.key === 'Shift') return;
+      startAudio();
+      post(['K', e.code, e.key, keyFlags(e)]);
+    });
+    list.addEventListener('change', () => canvas.focus());
+  }
+
   window.addEventListener('keyup', (e) => {
     physicalShift = e.key === 'Shift' ? false : e.shiftKey;
   });
@@ -275,29 +302,62 @@
 
   // --- the key bar ----------------------------------------------------------
   function setShiftToggle(on) {
-    shiftButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+    for (const b of [shiftButton, shiftButton2]) b.setAttribute('aria-pressed', on ? 'true' : 'false');
   }
 
-  for (const button of [...keyButtons, shiftButton]) {
+  function shiftToggled() {
+    return shiftButton.getAttribute('aria-pressed') === 'true';
+  }
+
+  // The tablet's row: on touch screens, and with ?keys=all.
+  const touchScreen = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  const allKeys = new URLSearchParams(window.location.search).get('keys') === 'all';
+  tabletBar.hidden = !(touchScreen || allKeys);
+  document.body.classList.toggle('tablet-keys', !tabletBar.hidden);
+
+  for (const button of [...keyButtons, shiftButton, ...tabletButtons, shiftButton2]) {
     // The buttons never keep the focus: the keyboard stays the program's.
     button.tabIndex = -1;
     button.addEventListener('mousedown', (e) => e.preventDefault());
   }
+  // STOP ends the program at once; its button sits among the others, so a
+  // slip of the finger is asked about first (the STOP key itself is not).
+  const STOP_KEY = '30';
+
   for (const button of keyButtons) {
     button.addEventListener('click', () => {
       if (ended) return;
+      if (button.dataset.key === STOP_KEY && !window.confirm(texts.stopQuestion)) {
+        canvas.focus();
+        return;
+      }
       startAudio();
-      const shifted = shiftButton.getAttribute('aria-pressed') === 'true';
+      const shifted = shiftToggled();
       post(['B', button.dataset.key, shifted ? '1' : '0']);
       if (shifted) setShiftToggle(false);
       canvas.focus();
     });
   }
-  shiftButton.addEventListener('click', () => {
-    startAudio();
-    setShiftToggle(shiftButton.getAttribute('aria-pressed') !== 'true');
-    canvas.focus();
-  });
+  for (const b of [shiftButton, shiftButton2]) {
+    b.addEventListener('click', () => {
+      startAudio();
+      setShiftToggle(!shiftToggled());
+      canvas.focus();
+    });
+  }
+  // A key of the tablet's row: the record the keyboard's key makes.
+  for (const button of tabletButtons) {
+    button.addEventListener('click', () => {
+      if (ended) return;
+      startAudio();
+      const shifted = shiftToggled();
+      let key = button.dataset.char;
+      if (shifted && key.length === 1) key = key.toUpperCase();
+      post(['K', button.dataset.code, key, shifted ? 's' : '']);
+      if (shifted) setShiftToggle(false);
+      canvas.focus();
+    });
+  }
   canvas.addEventListener('pointerdown', () => {
     startAudio();
     canvas.focus();
@@ -352,7 +412,7 @@
     // bar, the file controls, the status line and the gaps between them).
     const below = fitMode
       ? document.querySelector('main').offsetHeight - canvas.offsetHeight
-      : document.getElementById('keybar').offsetHeight +
+      : document.getElementById('keybar').offsetHeight + tabletBar.offsetHeight +
           document.getElementById('files').offsetHeight + 80;
     const width = document.documentElement.clientWidth - 16;
     const height = window.innerHeight - below;
@@ -423,7 +483,7 @@
   // name stays, and the page says so.
   const CLASS_MODELS = 'models/';
   // Class models fetched at a time.
-  const CLASS_FETCHES = 6;
+  const CLASS_FETCHES = 12;
   // Names a message lists before it counts the rest.
   const NAMES_SHOWN = 10;
 
@@ -595,6 +655,8 @@
     downloadButton.disabled = names.length === 0;
   }
   downloadName.addEventListener('focus', refreshDownloads);
+  giveBackKeys(downloadName);
+  giveBackKeys(languageChoice);
 
   // Writing back: a change marks the directory dirty; it is written at the
   // program's next idle moment, or after SYNC_DELAY_MS at a wait. A save
@@ -657,6 +719,18 @@
   }
 
   window.addEventListener('pagehide', syncNow);
+
+  // Leaving the page with segments not saved since the last load or save
+  // asks first (the program tells, see shell/page_main.cpp).
+  function unsaved() {
+    return !ended && !!window.Module && typeof window.Module._wv_unsaved_segments === 'function' &&
+        window.Module._wv_unsaved_segments() !== 0;
+  }
+  window.addEventListener('beforeunload', (e) => {
+    if (!unsaved()) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') syncNow();
   });
@@ -846,7 +920,9 @@
     ended(status, failed) {
       ended = true;
       menuKeys(0);
-      for (const button of [...keyButtons, shiftButton]) button.disabled = true;
+      for (const button of [...keyButtons, shiftButton, ...tabletButtons, shiftButton2]) {
+        button.disabled = true;
+      }
       setStatus(failed ? texts.failed : texts.ended);
       syncNow();
     },
@@ -889,6 +965,7 @@
       return storageOk;
     },
     storageHeld: () => !!disk && disk.held,
+    unsaved,
     storedNames: () => (disk ? disk.storedNames() : Promise.resolve([])),
     screenText: () => shownText,
     ended: () => ended,

@@ -213,7 +213,18 @@ test('the on-screen key buttons act as their keys', { timeout: TIMEOUT }, async 
     await run.checkpoint('guides');
     await run.click('#key-f1', 'F1');
     await run.checkpoint('zoomed');
-    // STOP ends the program; the page then takes no more keys.
+    // The STOP button asks first: declined, nothing happens; accepted, STOP
+    // ends the program and the page then takes no more keys.
+    const questions = [];
+    run.page.once('dialog', (d) => {
+      questions.push(d.message());
+      d.dismiss();
+    });
+    await run.page.click('#key-stop');
+    await run.page.waitForFunction(() => document.activeElement.id === 'screen');
+    assert.deepEqual(questions, ['終了しますか？']);
+    assert.equal(await run.page.evaluate(() => window.wireview.ended()), false);
+    run.page.once('dialog', (d) => d.accept());
     await run.click('#key-stop', 'STOP', { idle: false });
     await run.waitFor('the end', () => window.wireview.ended());
     await run.checkpoint('final');
@@ -483,4 +494,79 @@ test('the language chosen on the page is remembered', { timeout: TIMEOUT }, asyn
     await run.load();
     assert.equal((await pageTexts(run)).program, 'en');
   });
+});
+
+test('leaving the page with unsaved segments asks; after the save it does not', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run, profile) => {
+    const asked = [];
+    const answer = (d) => {
+      asked.push(d.type());
+      d.dismiss();
+    };
+    run.page.on('dialog', answer);
+    // The built-in solid as it came: nothing to lose.
+    assert.equal(await run.hook('unsaved'), false);
+    for (const step of ['F8', 'x', 'RET', 'y', 'y', 'RET']) await run.press(step);
+    assert.equal(await run.hook('unsaved'), true);
+    const question = new Promise((resolve) => run.page.once('dialog', resolve));
+    await run.page.close({ runBeforeUnload: true });
+    await question;
+    assert.deepEqual(asked, ['beforeunload']);
+    assert.equal(run.page.isClosed(), false);
+    for (const step of ['F10', 'RET', 'UP', 'RET']) await run.press(step);
+    assert.equal(await run.hook('unsaved'), false);
+    const closed = new Promise((resolve) => run.page.once('close', resolve));
+    await run.page.close({ runBeforeUnload: true });
+    await closed;
+    assert.deepEqual(asked, ['beforeunload']);
+    // A page for onPage's own look at the errors.
+    run.page = await profile.context.newPage();
+  });
+});
+
+test('the language choice and the model list give the keyboard back to the screen', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    const address = run.page.url();
+    // Each key pressed on a closed list reaches the program.
+    for (const [list, step] of [['#lang', 'DOWN'], ['#download-name', 'RIGHT'], ['#lang', 'F3']]) {
+      await run.page.focus(list);
+      await run.press(step);
+      assert.equal(await run.page.evaluate(() => document.activeElement.id), 'screen', list);
+      assert.equal(run.page.url(), address, `${list} took ${step}`);
+    }
+    await run.checkpoint('keys');
+    await assertSameAsHeadless(run, 'lists');
+  });
+});
+
+test('the tablet key bar draws a segment and saves a model with taps only', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    assert.equal(await run.page.isVisible('#keybar2'), true);
+    const small = await run.page.$$eval('#keybar button, #keybar2 button', (all) => all
+      .map((b) => [b.textContent, b.getBoundingClientRect()])
+      .filter(([, r]) => r.width < 40 || r.height < 40).map(([t]) => t));
+    assert.deepEqual(small, [], 'buttons smaller than 40 x 40 CSS px');
+    const key = (label) => `#keybar2 button:text-is("${label}")`;
+    await run.click('#key-f8', 'F8');
+    await run.click(key('X'), 'x');
+    await run.click(key('RETURN'), 'RET');
+    await run.click(key('Y'), 'y');
+    await run.click(key('Y'), 'y');
+    await run.click(key('RETURN'), 'RET');
+    await run.checkpoint('segment');
+    // SHIFT of the row gives SHIFT+X as the keyboard does.
+    await run.page.click('#key-shift2');
+    await run.click(key('X'), 'S-X');
+    await run.click(key('X'), 'x');
+    await run.click('#key-f10', 'F10');
+    await run.click(key('RETURN'), 'RET');
+    await run.click(key('↑'), 'UP');
+    await run.click(key('RETURN'), 'RET');
+    await run.checkpoint('saved');
+    const reference = await assertSameAsHeadless(run, 'tablet');
+    assert.equal(reference.state('segment').segment_count, 16);
+    assert.deepEqual(reference.files(), ['ｱ']);
+    await run.synced();
+    assert.deepEqual(await download(run, 'ｱ'), reference.file('ｱ'));
+  }, { query: 'keys=all' });
 });
