@@ -101,8 +101,9 @@ int main() {
   backend->set_menu_labels(labels);
   backend->set_importer([lang](const std::string& upload_path,
                                const std::string& file_name,
-                               const std::string& directory) {
-    return wv::import_file(upload_path, file_name, directory, lang);
+                               const std::string& directory,
+                               const wv::ImportOptions& options) {
+    return wv::import_file(upload_path, file_name, directory, lang, options);
   });
   // The drawing of the model in memory, as the desktop's --export=NAME.svg.
   backend->set_drawing_maker([&app](std::string& name) {

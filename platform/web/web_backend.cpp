@@ -98,6 +98,8 @@ constexpr double WAIT_SLACK_S = 0.0005;
 // holds fewer anyway.
 constexpr std::size_t MAX_PENDING_KEYS = 64;
 constexpr const char* WINDOW_TITLE = "wireview";
+// The largest size --fit takes (as dxf2wire's command line).
+constexpr double MAX_FIT_SIZE = 1e30;
 // Separators of the page's event records.
 constexpr char FIELD_SEPARATOR = '\x1f';
 constexpr char RECORD_SEPARATOR = '\x1e';
@@ -188,7 +190,8 @@ void WebBackend::take_page_events() {
 }
 
 // K code key flags: a key press. B number shift: a button of the key bar.
-// I path name: a file the user imported, its bytes at path. D: the page
+// I path name zup fit size: a file the user imported, its bytes at path,
+// with the page's import options (1 or 0, 1 or 0, a size or empty). D: the page
 // asks for the printable drawing.
 void WebBackend::take_record(const std::vector<std::string>& fields) {
   if (fields.empty()) return;
@@ -218,9 +221,16 @@ void WebBackend::take_record(const std::vector<std::string>& fields) {
     if ((number >= 1 && number <= 10) ||
         number == static_cast<int>(KeyNumber::STOP))
       push_key(KeyEvent{number, 0, fields[2] == "1"});
-  } else if (kind == "I" && fields.size() == 3) {
+  } else if (kind == "I" && fields.size() == 6) {
+    ImportOptions options;
+    options.z_up = fields[3] == "1";
+    options.fit = fields[4] == "1";
+    options.fit_size = std::strtod(fields[5].c_str(), nullptr);
+    if (!(options.fit_size > 0 && options.fit_size <= MAX_FIT_SIZE))
+      options.fit_size = 0;
     ImportResult result;
-    if (importer_) result = importer_(fields[1], fields[2], WEB_DIRECTORY);
+    if (importer_)
+      result = importer_(fields[1], fields[2], WEB_DIRECTORY, options);
     std::remove(fields[1].c_str());
     if (result.stored) page_files_changed();
     page_imported(result.message.c_str(), result.stored ? 1 : 0);

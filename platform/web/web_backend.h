@@ -30,12 +30,18 @@ struct ImportResult {
   bool stored = false;
   std::string message;  // one sentence for the page, in its language
 };
+// How the page converts a drawing, as dxf2wire's --z-up and --fit[=SIZE].
+struct ImportOptions {
+  bool z_up = false;
+  bool fit = false;
+  double fit_size = 0;  // 0: fit only moves the drawing to the origin
+};
 // Stores the uploaded bytes at upload_path (a file outside the directory)
 // into directory under the name file_name gives; the program's entry
 // supplies it (it converts drawings with the converter's code).
-using Importer = std::function<ImportResult(const std::string& upload_path,
-                                            const std::string& file_name,
-                                            const std::string& directory)>;
+using Importer = std::function<ImportResult(
+    const std::string& upload_path, const std::string& file_name,
+    const std::string& directory, const ImportOptions& options)>;
 
 // The printable drawing of the model in memory as an SVG document, and the
 // name to offer it under; the program's entry supplies it.

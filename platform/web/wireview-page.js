@@ -43,6 +43,11 @@
       kana: 'カナ入力（Scroll Lock か Insert で切り替え）',
       kanaLamp: 'カナ',
       import: 'ファイルの読み込み',
+      zUp: '上を Z とする (Z-up)',
+      zUpTitle: 'Z を上とする CAD の図面を、平面図が上から見た形になるように回します（dxf2wire --z-up）',
+      fit: '原点へ寄せる (fit)',
+      fitTitle: '図面を原点へ移し、大きさを入れたときはその大きさ（mm）に縮めます（dxf2wire --fit=大きさ）',
+      fitSize: '大きさ',
       saved: '保存されたモデル',
       download: 'ダウンロード',
       drawing: '印刷用の図面',
@@ -81,6 +86,11 @@
       kana: 'Kana input (Scroll Lock or Insert switches it)',
       kanaLamp: 'Kana',
       import: 'Load files',
+      zUp: 'Z is up (Z-up)',
+      zUpTitle: 'Turns a Z-up CAD drawing so that its plan view shows it from above (dxf2wire --z-up)',
+      fit: 'To the origin (fit)',
+      fitTitle: 'Moves the drawing to the origin and, with a size, scales it to that size in mm (dxf2wire --fit=SIZE)',
+      fitSize: 'Size',
       saved: 'Saved models',
       download: 'Download',
       drawing: 'Printable drawing',
@@ -738,6 +748,38 @@
   // --- import and download --------------------------------------------------
   let uploads = 0;
 
+  // The conversion's options beside the import (dxf2wire --z-up and
+  // --fit[=SIZE]), remembered in the browser's storage.
+  const IMPORT_STORAGE_KEY = 'wireview-import';
+  const zUpInput = document.getElementById('import-z-up');
+  const fitInput = document.getElementById('import-fit');
+  const fitSizeInput = document.getElementById('import-fit-size');
+  try {
+    const kept = JSON.parse(window.localStorage.getItem(IMPORT_STORAGE_KEY) || '{}');
+    zUpInput.checked = kept.zUp === true;
+    fitInput.checked = kept.fit === true;
+    if (typeof kept.size === 'string') fitSizeInput.value = kept.size;
+  } catch (e) {
+    // nothing remembered
+  }
+  for (const input of [zUpInput, fitInput, fitSizeInput]) {
+    input.addEventListener('change', () => {
+      try {
+        window.localStorage.setItem(IMPORT_STORAGE_KEY, JSON.stringify(
+            { zUp: zUpInput.checked, fit: fitInput.checked, size: fitSizeInput.value }));
+      } catch (e) {
+        // not remembered
+      }
+      if (input !== fitSizeInput) canvas.focus();
+    });
+  }
+
+  function importOptions() {
+    const size = Number(fitSizeInput.value);
+    return [zUpInput.checked ? '1' : '0', fitInput.checked ? '1' : '0',
+      fitSizeInput.value !== '' && Number.isFinite(size) && size > 0 ? String(size) : ''];
+  }
+
   // The messages of one choice of files, one line each.
   let importMessages = [];
 
@@ -756,7 +798,7 @@
         const path = '/tmp/wireview-import-' + (++uploads);
         fs.writeFile(path, bytes);
         // The separators of the records cannot be part of a name.
-        post(['I', path, file.name.replace(/[\x1e\x1f]/g, '?')]);
+        post(['I', path, file.name.replace(/[\x1e\x1f]/g, '?'), ...importOptions()]);
       } catch (e) {
         imported(texts.unreadable(file.name), false);
       }

@@ -570,3 +570,37 @@ test('the tablet key bar draws a segment and saves a model with taps only', { ti
     assert.deepEqual(await download(run, 'ｱ'), reference.file('ｱ'));
   }, { query: 'keys=all' });
 });
+
+test('the import options Z-up and fit give the model dxf2wire --all-entities --z-up --fit=100 makes',
+  { timeout: TIMEOUT }, async () => {
+    const dxf = (lines) => [[0, 'SECTION'], [2, 'ENTITIES'],
+      ...lines.flatMap(([a, b]) => [[0, 'LINE'], [8, '0'], [10, a[0]], [20, a[1]], [30, a[2]],
+        [11, b[0]], [21, b[1]], [31, b[2]]]),
+      [0, 'ENDSEC'], [0, 'EOF']].map(([code, value]) => `${code}\n${value}\n`).join('');
+    // A site plan in national grid coordinates, and a part drawn Z-up (a
+    // box 40 wide, 20 deep, 10 high).
+    const drawings = {
+      'site.dxf': dxf([[[512345, 4120000, 0], [512395, 4120000, 0]],
+        [[512395, 4120000, 0], [512395, 4120030, 0]], [[512395, 4120030, 0], [512345, 4120000, 0]]]),
+      'part.dxf': dxf([[[0, 0, 0], [40, 0, 0]], [[40, 0, 0], [40, 20, 0]], [[40, 20, 0], [0, 0, 0]],
+        [[0, 0, 0], [0, 0, 10]], [[40, 0, 0], [40, 0, 10]], [[40, 20, 0], [40, 20, 10]]]),
+    };
+    await onPage(async (run) => {
+      await run.page.check('#import-z-up');
+      await run.page.check('#import-fit');
+      await run.page.fill('#import-fit-size', '100');
+      await run.page.dispatchEvent('#import-fit-size', 'change');
+      for (const [name, text] of Object.entries(drawings)) {
+        const model = name.replace('.dxf', '');
+        await importFile(run, name, Buffer.from(text));
+        await waitForFile(run, model);
+        assert.deepEqual(await download(run, model),
+          convertDxf(text, model, ['--all-entities', '--z-up', '--fit=100']), name);
+      }
+      // The options are remembered for the next visit.
+      await run.reload();
+      assert.deepEqual(await run.page.evaluate(() => [document.getElementById('import-z-up').checked,
+        document.getElementById('import-fit').checked, document.getElementById('import-fit-size').value]),
+      [true, true, '100']);
+    });
+  });
