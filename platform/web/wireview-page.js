@@ -392,6 +392,7 @@
   // and every pixel keeps its width. The picture itself is kept in
   // `source`. Without it the screen goes by whole factors, as always.
   const fitMode = new URLSearchParams(window.location.search).get('scale') === 'fit';
+  document.body.classList.toggle('fit', fitMode);
   const source = document.createElement('canvas');
   source.width = SCREEN_WIDTH;
   source.height = SCREEN_HEIGHT;
@@ -447,6 +448,15 @@
   }
   window.addEventListener('resize', fitScreen);
   fitScreen();
+  // In fit mode the rest of the page may grow (a message, a second row of
+  // controls): the screen makes room for it, so the whole page stays in
+  // the window.
+  if (fitMode && typeof ResizeObserver !== 'undefined') {
+    const others = new ResizeObserver(() => fitScreen());
+    for (const id of ['keybar', 'keybar2', 'files', 'storage-message', 'class-models', 'status']) {
+      others.observe(document.getElementById(id));
+    }
+  }
 
   // --- the program's directory ----------------------------------------------
   // The directory lives in the memory file system and is kept in the

@@ -345,3 +345,60 @@ test('a site without class models asks for nothing that is missing and says noth
       await site.close();
     }
   });
+
+test('with ?scale=fit the whole page stays in a laptop\'s or a projector\'s window', { timeout: TIMEOUT }, async () => {
+  const task = fs.readFileSync(path.join(SAMPLES, 'ｶﾀﾞｲ1'));
+  const models = {};
+  for (let i = 1; i <= 14; ++i) models[`ｶﾀﾞｲ${i}`] = task;
+  const root = classSite(models);
+  const site = await serve(root);
+  const profile = await openProfile();
+  const shots = fs.mkdtempSync(path.join(SITE, '..', 'layout-shots-'));
+  try {
+    for (const query of ['scale=fit', 'scale=fit&keys=all']) {
+      for (const [width, height] of [[1366, 768], [1920, 1080]]) {
+        const page = await profile.context.newPage();
+        await page.setViewportSize({ width, height });
+        const run = new WebRun(page, site.url);
+        await run.load(undefined, undefined, query);
+        // A class message and an import message are shown.
+        await run.page.setInputFiles('#import-file',
+          { name: 'ｶﾀﾞｲ1', mimeType: 'application/octet-stream', buffer: task });
+        await run.waitFor('the import message',
+          () => document.getElementById('status').textContent !== '');
+        await run.page.evaluate(() => new Promise((resolve) =>
+          requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const label = `${width} x ${height} ?${query}`;
+        // The tablet's row only where asked for (the browser here has a mouse).
+        assert.equal(await run.page.isVisible('#keybar2'), query.includes('keys=all'), label);
+        const layout = await run.page.evaluate(() => {
+          const outside = [];
+          for (const e of document.querySelectorAll('canvas, button, select, input, label, #status, #class-models')) {
+            const r = e.getBoundingClientRect();
+            if (r.width === 0 && r.height === 0) continue;  // not shown
+            if (r.left < 0 || r.top < 0 || r.right > window.innerWidth || r.bottom > window.innerHeight) {
+              outside.push(`${e.id || e.tagName} ${JSON.stringify([r.left, r.top, r.right, r.bottom])}`);
+            }
+          }
+          return {
+            outside,
+            scrolls: document.documentElement.scrollHeight > window.innerHeight ||
+              document.documentElement.scrollWidth > window.innerWidth,
+            screen: document.getElementById('screen').clientWidth,
+          };
+        });
+        await run.page.screenshot({ path: path.join(shots, `${width}x${height}-${query.replace(/[=&]/g, '_')}.png`) });
+        assert.deepEqual(layout.outside, [], label);
+        assert.equal(layout.scrolls, false, label);
+        // The screen still takes most of the window.
+        assert.ok(layout.screen >= width * 0.5 || layout.screen >= 640, `${label}: screen ${layout.screen}`);
+        await page.close();
+      }
+    }
+  } finally {
+    await profile.close();
+    await site.close();
+    fs.rmSync(root, { recursive: true, force: true });
+    if (!process.env.WV_WEB_KEEP) fs.rmSync(shots, { recursive: true, force: true });
+  }
+});
