@@ -14,6 +14,7 @@
 #include "model/model_file.h"
 #include "platform/disk.h"
 #include "platform/platform.h"
+#include "platform/web/model_names.h"
 #include "platform/web/web_backend.h"
 #include "shell/page_import.h"
 #include "shell/startup.h"
@@ -66,6 +67,33 @@ bool unsaved_segments(const wv::App& app) {
   }
 }
 
+// A model or task name of the address typed in full-width katakana (as an
+// input method gives it) stands for the half-width name the program's
+// files have, when the directory holds that one and not the typed one.
+std::string with_half_width_names(const std::string& tail) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= tail.size()) {
+    std::size_t end = tail.find(' ', start);
+    if (end == std::string::npos) end = tail.size();
+    std::string word = tail.substr(start, end - start);
+    const std::string half = wv::half_width_katakana(word);
+    if (half != word) {
+      try {
+        wv::Disk disk(wv::WEB_DIRECTORY);
+        if (disk.host_name_of(word).empty() && !disk.host_name_of(half).empty())
+          word = half;
+      } catch (const wv::RunError&) {
+        // the name stays as typed
+      }
+    }
+    out += word;
+    if (end < tail.size()) out += ' ';
+    start = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 // The page asks before it is left while this is 1.
@@ -77,7 +105,7 @@ int main() {
   auto backend = std::make_unique<wv::WebBackend>();
   backend->open_storage();
   wv::PlatformOptions options;
-  options.command_tail = backend->command_tail();
+  options.command_tail = with_half_width_names(backend->command_tail());
   auto platform = std::make_unique<wv::Platform>(*backend, std::move(options));
   backend->set_frame_counter([&platform] { return platform->frames(); });
   int status = 0;

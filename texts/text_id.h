@@ -88,6 +88,7 @@ enum class TextId {
 
   // The drawing key P of the third-angle display (sheet_key_texts.cpp).
   SHEET_KEY_HINT,
+  SHEET_KEY_HINT_PAGE,
   LABEL_FIRST_ANGLE,
   SHEET_WRITTEN_BEFORE,
   SHEET_WRITTEN_AFTER,

@@ -408,6 +408,12 @@ test('a class from the site: ?args=/Q with a task from models/', { timeout: TIME
       { args: ['/Q', 'ｶﾀﾞｲ1'], files: { 'ｶﾀﾞｲ1': task, 'ｶﾀﾞｲ2': second } });
     assert.equal(reference.state('start').task_name, 'ｶﾀﾞｲ1');
     assert.equal(reference.state('check').check_missing, 12);
+    // The task's name as a Japanese input method types it (full width).
+    await run.load('/Q カダイ1');
+    await run.checkpoint('typed');
+    const typed = await assertSameAsHeadless(run, 'class-typed',
+      { args: ['/Q', 'ｶﾀﾞｲ1'], files: { 'ｶﾀﾞｲ1': task, 'ｶﾀﾞｲ2': second } });
+    assert.equal(typed.state('typed').task_name, 'ｶﾀﾞｲ1');
 
     // The student has a file of a name the teacher adds later: it stays,
     // and the page says so; the copy the teacher took off the list goes.
@@ -604,3 +610,16 @@ test('the import options Z-up and fit give the model dxf2wire --all-entities --z
       [true, true, '100']);
     });
   });
+
+test('f･7 in the page points to the drawing button, not to a PDF of P', { timeout: TIMEOUT }, async () => {
+  for (const [lang, hint, desktop] of [['ja', '図面:ﾎﾞﾀﾝ  SHIFT+P:第一角法/第三角法', 'P:図面PDF'],
+    ['en', 'Drawing:button SHIFT+P:1st/3rd angle', 'P:drawing PDF']]) {
+    await onPage(async (run) => {
+      await run.press('F7');
+      const bottom = (await run.hook('screenText')).split('\n')[24];
+      assert.ok(bottom.includes(hint), `${lang}: ${bottom}`);
+      assert.ok(!bottom.includes(desktop), `${lang}: ${bottom}`);
+      await run.press('ESC');
+    }, { lang });
+  }
+});
