@@ -40,6 +40,11 @@
   // The save's temporary files are the program's business only.
   const TEMPORARY = /^\.wvsave-/i;
 
+  // The storage of earlier builds of the page (Emscripten's IDBFS, which
+  // wrote the whole folder back): its files are taken over once.
+  const OLD_STORE = 'FILE_DATA';
+  const MIGRATED = 'migrated';
+
   // Outcomes of a commit, as the program's disk reads them.
   const COMMITTED = 0;
   const TAKEN = 1;
@@ -98,6 +103,65 @@
     h2 = Math.imul(h2 ^ (h2 >>> 16), 2246822507) ^ Math.imul(h1 ^ (h1 >>> 13), 3266489909);
     return bytes.length.toString(16) + ':' +
         (4294967296 * (2097151 & h2) + (h1 >>> 0)).toString(16);
+  }
+
+  // The files of the earlier storage of directory: [name, bytes] pairs.
+  async function oldFiles(directory) {
+    if (indexedDB.databases) {
+      const all = await indexedDB.databases();
+      if (!all.some((d) => d.name === directory)) return [];
+    }
+    const old = await new Promise((resolve, reject) => {
+      const r = indexedDB.open(directory);
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+    try {
+      if (!old.objectStoreNames.contains(OLD_STORE)) return [];
+      const store = old.transaction([OLD_STORE], 'readonly').objectStore(OLD_STORE);
+      const [paths, entries] = await Promise.all(
+          [request(store.getAllKeys()), request(store.getAll())]);
+      const prefix = directory + '/';
+      const files = [];
+      paths.forEach((p, i) => {
+        const name = String(p).startsWith(prefix) ? String(p).slice(prefix.length) : '';
+        const contents = entries[i] && entries[i].contents;
+        if (name !== '' && !name.includes('/') && contents && !TEMPORARY.test(name)) {
+          files.push([name, new Uint8Array(contents)]);
+        }
+      });
+      return files;
+    } finally {
+      old.close();
+    }
+  }
+
+  // Takes the earlier storage's files over once (names the new storage
+  // holds already stay as they are).
+  async function migrate(db, directory) {
+    {
+      const tx = db.transaction([META], 'readonly');
+      if (await request(tx.objectStore(META).get(MIGRATED))) return;
+    }
+    let files = [];
+    try {
+      files = await oldFiles(directory);
+    } catch (e) {
+      console.warn('wireview: the earlier storage cannot be read:', e);
+    }
+    const tx = db.transaction([META, FILES], 'readwrite');
+    const done = finished(tx);
+    const meta = tx.objectStore(META);
+    if (await request(meta.get(MIGRATED))) {
+      tx.abort();
+      await done;
+      return;
+    }
+    const store = tx.objectStore(FILES);
+    const have = new Set(await request(store.getAllKeys()));
+    for (const [name, data] of files) if (!have.has(name)) store.put({ data }, name);
+    meta.put(true, MIGRATED);
+    await done;
   }
 
   // events: lost() when another window took the storage, regained() when
@@ -326,6 +390,7 @@
       // Opens the storage and takes it; false when it cannot be used.
       async open() {
         db = await openDatabase();
+        await migrate(db, directory);
         if (navigator.locks && navigator.locks.request) return holdLock(true);
         leaseWithoutLocks();
         return gain(true);

@@ -402,3 +402,43 @@ test('with ?scale=fit the whole page stays in a laptop\'s or a projector\'s wind
     if (!process.env.WV_WEB_KEEP) fs.rmSync(shots, { recursive: true, force: true });
   }
 });
+
+test('the files an earlier page kept (its whole-folder storage) are taken over once', { timeout: TIMEOUT }, async () => {
+  const profile = await openProfile();
+  try {
+    const pyramid = fs.readFileSync(path.join(DATA, 'PYRAMID'));
+    // The earlier page's storage: Emscripten's IDBFS database named after
+    // the directory, one record per path.
+    const page = await profile.context.newPage();
+    await page.goto(`${server.url}manifest.webmanifest`);
+    await page.evaluate((bytes) => new Promise((resolve, reject) => {
+      const r = indexedDB.open('/wireview', 21);
+      r.onupgradeneeded = () => {
+        r.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      r.onerror = () => reject(r.error);
+      r.onsuccess = () => {
+        const tx = r.result.transaction(['FILE_DATA'], 'readwrite');
+        const store = tx.objectStore('FILE_DATA');
+        store.put({ timestamp: new Date(), mode: 16877 }, '/wireview');
+        store.put({ timestamp: new Date(), mode: 33188, contents: new Uint8Array(bytes) }, '/wireview/ｵﾙﾄﾞ');
+        tx.oncomplete = () => {
+          r.result.close();
+          resolve();
+        };
+      };
+    }), [...pyramid]);
+    await page.close();
+    const run = await openTab(profile.context, server.url);
+    assert.deepEqual(await run.files(), ['ｵﾙﾄﾞ']);
+    assert.deepEqual(await stored(run), ['ｵﾙﾄﾞ']);
+    // Deleted in the new page, it does not come back from the old storage.
+    await pressAll(run, ['S-F10', 'RET', 'y', 'ESC']);
+    assert.deepEqual(await stored(run), []);
+    await run.reload();
+    assert.deepEqual(await run.files(), []);
+    assert.deepEqual(run.errors, []);
+  } finally {
+    await profile.close();
+  }
+});
