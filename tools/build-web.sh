@@ -83,22 +83,9 @@ cp platform/web/index.html platform/web/wireview-disk.js platform/web/wireview-p
 BUILD_ID=$(find "$OUT" -maxdepth 1 -type f ! -name sw.js -printf '%f\n' | LC_ALL=C sort |
   (cd "$OUT" && xargs cat) | sha256sum | cut -c1-16)
 sed "s/@BUILD_ID@/$BUILD_ID/" platform/web/sw.js > "$OUT/sw.js"
-# The class's list is always there (empty without MODELS), so the page
-# finds "no class models" without asking for a file that is missing.
-rm -rf "$OUT/models"
-mkdir -p "$OUT/models"
-: > "$OUT/models/index.txt"
-if [ -n "$MODELS" ]; then
-  echo "== models from $MODELS"
-  # Model files are the names without an extension; the list is written
-  # anew from what is there.
-  for file in "$MODELS"/*; do
-    name=$(basename "$file")
-    case "$name" in *.*) continue ;; esac
-    [ -f "$file" ] || continue
-    cp "$file" "$OUT/models/$name"
-    printf '%s\n' "$name" >> "$OUT/models/index.txt"
-  done
-fi
+# The class's models (tools/web-class-models.sh); the list is always
+# there, empty without MODELS.
+if [ -n "$MODELS" ]; then echo "== models from $MODELS"; fi
+tools/web-class-models.sh "$OUT" "$MODELS"
 echo "== $OUT"
 ls -l "$OUT"

@@ -534,28 +534,66 @@
     return shown;
   }
 
+  // The list: one name a line; a line starting with "#" is a comment, and
+  // "#pack FILE" names a file of the folder that holds every listed model
+  // (tools/build-web.sh writes one, so a class of thousands of models takes
+  // one request instead of one each).
   async function classList() {
+    const list = { names: [], pack: null };
     try {
       const response = await fetch(CLASS_MODELS + 'index.txt', { cache: 'no-store' });
-      if (!response.ok) return [];
+      if (!response.ok) return list;
       const seen = new Set();
-      const names = [];
       for (const line of (await response.text()).split(/\r?\n/)) {
         const name = line.trim();
+        const pack = /^#pack\s+([^\/\\]+)$/.exec(name);
+        if (pack) list.pack = pack[1].trim();
         // The import's rules: a model file's name the program can use.
-        if (name === '' || seen.has(asciiUpper(name)) || !modelNameOk(name)) continue;
+        if (name === '' || name.startsWith('#') || seen.has(asciiUpper(name)) ||
+            !modelNameOk(name)) continue;
         seen.add(asciiUpper(name));
-        names.push(name);
+        list.names.push(name);
       }
-      return names;
     } catch (e) {
-      return [];  // no class models on this site
+      // no class models on this site
     }
+    return list;
+  }
+
+  // The models of a pack: records of the name, a line end, the length in
+  // decimal, a line end and the bytes.
+  async function packedModels(file) {
+    const models = new Map();
+    if (!file) return models;
+    let bytes;
+    try {
+      bytes = await fetchBytes(CLASS_MODELS + encodeURIComponent(file));
+    } catch (e) {
+      console.warn('wireview: the class models\' pack cannot be read:', e);
+      return models;
+    }
+    const decoder = new TextDecoder();
+    const line = (from) => {
+      const end = bytes.indexOf(10, from);
+      return end < 0 ? null : [decoder.decode(bytes.subarray(from, end)), end + 1];
+    };
+    let at = 0;
+    while (at < bytes.length) {
+      const name = line(at);
+      const size = name && line(name[1]);
+      if (!size || !/^\d+$/.test(size[0])) break;
+      const end = size[1] + Number(size[0]);
+      if (end > bytes.length) break;
+      models.set(name[0], bytes.slice(size[1], end));
+      at = end;
+    }
+    return models;
   }
 
   async function bringInClassModels() {
     const { contentHash } = window.WireviewDisk;
-    const names = await classList();
+    const { names, pack } = await classList();
+    const packed = await packedModels(pack);
     const copies = disk && disk.held ? await disk.classCopies() : new Map();
     if (names.length === 0 && copies.size === 0) return;
     // The directory, read once: upper-case name -> the name on the disk.
@@ -567,7 +605,7 @@
     await eachAtMost(names, CLASS_FETCHES, async (name, i) => {
       let bytes;
       try {
-        bytes = await fetchBytes(CLASS_MODELS + encodeURIComponent(name));
+        bytes = packed.get(name) || await fetchBytes(CLASS_MODELS + encodeURIComponent(name));
       } catch (e) {
         console.warn('wireview: class model not brought in:', e);
         return;

@@ -6,6 +6,7 @@
 // Environment: WV_WEB_SITE (the built page folder), WIREVIEW (the desktop
 // program), CHROMIUM (optional browser path).
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -442,3 +443,36 @@ test('the files an earlier page kept (its whole-folder storage) are taken over o
     await profile.close();
   }
 });
+
+test('a class site written by tools/web-class-models.sh takes one request for all its models',
+  { timeout: TIMEOUT }, async () => {
+    const folder = fs.mkdtempSync(path.join(SITE, '..', 'class-folder-'));
+    const root = classSite({});
+    try {
+      const names = ['ｶﾀﾞｲ1', 'ｶﾀﾞｲ2', 'ｶﾀﾞｲ3'];
+      for (const name of names) fs.copyFileSync(path.join(SAMPLES, name), path.join(folder, name));
+      fs.writeFileSync(path.join(folder, 'notes.txt'), 'not a model');
+      const tool = spawnSync(path.join(HERE, '..', '..', 'tools', 'web-class-models.sh'), [root, folder],
+        { encoding: 'utf8' });
+      assert.equal(tool.status, 0, tool.stderr);
+      const site = await serve(root);
+      const profile = await openProfile();
+      try {
+        const run = await openTab(profile.context, site.url);
+        assert.deepEqual(await run.files(), names);
+        for (const name of names) {
+          assert.deepEqual(await download(run, name), fs.readFileSync(path.join(SAMPLES, name)), name);
+        }
+        const asked = site.statuses.filter((s) => s.path.startsWith('/models/'));
+        assert.deepEqual(asked, [{ path: '/models/index.txt', status: 200 },
+          { path: '/models/models.pack', status: 200 }]);
+        assert.deepEqual(run.errors, []);
+      } finally {
+        await profile.close();
+        await site.close();
+      }
+    } finally {
+      fs.rmSync(root, { recursive: true, force: true });
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });
