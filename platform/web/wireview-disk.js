@@ -373,16 +373,22 @@
         };
       }
       heartbeat = setInterval(beat, HEARTBEAT_MS);
+      // Closing, the window gives the lease back after its last write (if
+      // the browser ends it first, the lease goes stale instead).
       window.addEventListener('pagehide', () => {
         if (!held) return;
-        held = false;
-        try {
+        commit().then(() => {
+          if (!held) return;
+          held = false;
           const tx = db.transaction([META], 'readwrite');
-          tx.objectStore(META).put({ owner: null, beat: 0 }, LEASE);
-        } catch (e) {
-          // the lease goes stale instead
-        }
-        if (channel) channel.postMessage({ kind: 'released', id });
+          const meta = tx.objectStore(META);
+          request(meta.get(LEASE)).then((lease) => {
+            if (lease && lease.owner === id) meta.put({ owner: null, beat: 0 }, LEASE);
+          });
+          tx.oncomplete = () => {
+            if (channel) channel.postMessage({ kind: 'released', id });
+          };
+        }).catch(() => {});
       });
     }
 
