@@ -37,7 +37,7 @@ else
   stamp="$SITE/wireview.wasm"
   if [ ! -f "$SITE/index.html" ] || [ ! -f "$stamp" ] ||
      [ -n "$(cd "$ROOT" && find platform texts model core shell view editor exercise storage dxf2wire desktop \
-               tools/build-web.sh CMakeLists.txt -newer "$stamp" -print 2>/dev/null | head -n 1)" ]; then
+               tools/build-web.sh tools/web-class-models.sh CMakeLists.txt -newer "$stamp" -print 2>/dev/null | head -n 1)" ]; then
     echo "Building the page into $SITE"
     # The intermediate files go beside the page, in the same build tree.
     WIREVIEW_WEB_BUILD=${WIREVIEW_WEB_BUILD:-$(dirname "$SITE")/web-work} \
