@@ -476,3 +476,38 @@ test('a class site written by tools/web-class-models.sh takes one request for al
       fs.rmSync(folder, { recursive: true, force: true });
     }
   });
+
+for (const origin of ORIGINS) {
+  test(`a save of a tab that has not yet heard that it lost the storage is refused (${origin.label})`,
+    { timeout: TIMEOUT }, async () => {
+      const profile = await openProfile({ args: origin.flags });
+      try {
+        const run = await openTab(profile.context, origin.url());
+        await pressAll(run, saveKeys('ｱ'));
+        // Another window's take-over as the storage records it, with no
+        // message to this tab: only its next write can find out.
+        await run.page.evaluate(() => new Promise((resolve, reject) => {
+          const r = indexedDB.open('wireview-disk');
+          r.onerror = () => reject(r.error);
+          r.onsuccess = () => {
+            const tx = r.result.transaction(['meta'], 'readwrite');
+            tx.objectStore('meta').put({ owner: 'another window', beat: Date.now() + 60000 }, 'lease');
+            tx.oncomplete = () => {
+              r.result.close();
+              resolve();
+            };
+          };
+        }));
+        await pressAll(run, saveKeys('ｲ'));
+        assert.ok((await shown(run)).includes(TAKEN_JA), await shown(run));
+        await run.press('ESC');
+        assert.deepEqual(await stored(run), ['ｱ']);
+        assert.deepEqual(await run.files(), ['ｱ']);
+        assert.equal(await held(run), false);
+        assert.match(await run.page.textContent('#status'), /別のページで開かれました/);
+        assert.deepEqual(run.errors, []);
+      } finally {
+        await profile.close();
+      }
+    });
+}
