@@ -18,8 +18,47 @@
 
 #include "platform/types.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page (platform/web/wireview-page.js) keeps this directory in the
+// browser's storage file by file, and only the window that holds the
+// storage writes it. 0: written; 1: another window holds the storage
+// (nothing written); 2: the browser refused to store it.
+// clang-format off
+EM_JS(int, page_storage_taken, (), {
+  return Module.wvPage && Module.wvPage.storageTaken() ? 1 : 0;
+});
+EM_ASYNC_JS(int, page_commit_files, (), {
+  return Module.wvPage ? await Module.wvPage.commitFiles() : 0;
+});
+// clang-format on
+#endif
+
 namespace wv {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr int COMMIT_TAKEN = 1;
+constexpr int COMMIT_FAILED = 2;
+#endif
+
+// In the page a window whose storage another window took writes nothing.
+void check_storage_held() {
+#ifdef __EMSCRIPTEN__
+  if (page_storage_taken()) throw RunError(ERR_STORAGE_TAKEN);
+#endif
+}
+
+// In the page a saved or deleted file is in the browser's storage before
+// the program goes on as if it were done.
+void commit_to_storage() {
+#ifdef __EMSCRIPTEN__
+  const int result = page_commit_files();
+  if (result == COMMIT_TAKEN) throw RunError(ERR_STORAGE_TAKEN);
+  if (result == COMMIT_FAILED) throw RunError(ERR_DISK_FULL);
+#endif
+}
 
 constexpr int END_OF_TEXT = 0x1A;  // MS-DOS text files may end with ^Z
 // The save writes to a temporary file of this name with six more
@@ -157,6 +196,7 @@ void Disk::check_ready() const {
 void Disk::check_writable() const {
   check_ready();
   if (protected_) throw RunError(ERR_PERMISSION_DENIED);
+  check_storage_held();
 }
 
 std::string Disk::host_path(const std::string& host_name) const {
@@ -446,6 +486,7 @@ void Disk::delete_file(const std::string& name) {
   }
   if (::unlink(host_path(host).c_str()) != 0) fail_errno(errno);
   changed();
+  commit_to_storage();
 }
 
 int Disk::find_first(const std::string& pattern, std::uint8_t attributes,
@@ -557,13 +598,23 @@ bool Disk::publish_no_replace(const std::string& temporary,
   if (!valid_name(name)) throw RunError(ERR_BAD_FILE_NAME);
   if (!host_name_of(name).empty()) return false;
   const std::string to = host_path(name);
+  // A published file that cannot be stored is taken back.
+  const auto published = [&to] {
+    try {
+      commit_to_storage();
+    } catch (const RunError&) {
+      ::unlink(to.c_str());
+      throw;
+    }
+    return true;
+  };
   // link() never replaces an existing name; a file system without hard
   // links gets the no-replace rename instead.
-  if (::link(from.c_str(), to.c_str()) == 0) return true;
+  if (::link(from.c_str(), to.c_str()) == 0) return published();
   int err = errno;
   if (err == EEXIST) return false;
   if (err == EPERM || err == EOPNOTSUPP || err == EXDEV || err == EMLINK) {
-    if (rename_no_replace(from.c_str(), to.c_str())) return true;
+    if (rename_no_replace(from.c_str(), to.c_str())) return published();
     err = errno;
     if (err == EEXIST) return false;
   }

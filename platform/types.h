@@ -75,6 +75,8 @@ constexpr int ERR_PERMISSION_DENIED = 70;
 constexpr int ERR_DISK_NOT_READY = 71;
 constexpr int ERR_PATH_ACCESS = 75;
 constexpr int ERR_PATH_NOT_FOUND = 76;
+// The page: the browser's storage is held by another window of wireview.
+constexpr int ERR_STORAGE_TAKEN = 77;
 constexpr int ERR_DIVISION_BY_ZERO = 11;
 constexpr int ERR_OUT_OF_MEMORY = 7;
 constexpr int ERR_ILLEGAL_FUNCTION_CALL = 5;

@@ -62,7 +62,8 @@ std::string import_summary(const ConversionReport& report, Lang lang) {
 
 ImportResult import_file(const std::string& upload_path,
                          const std::string& file_name,
-                         const std::string& directory, Lang lang) {
+                         const std::string& directory, Lang lang,
+                         const ImportOptions& import_options) {
   const bool drawing = is_dxf_name(file_name);
   const std::string name = drawing ? dxf_model_name(file_name) : file_name;
   auto message = [&](TextId id, const std::string& other = "",
@@ -97,6 +98,11 @@ ImportResult import_file(const std::string& upload_path,
     options.all_entities = true;
     options.quiet = true;
     options.report = &report;
+    // The page's choices beside the import, as --z-up and --fit[=SIZE].
+    options.placement.z_up = import_options.z_up;
+    options.placement.fit = import_options.fit;
+    options.placement.fit_size =
+        import_options.fit ? import_options.fit_size : 0;
     try {
       convert_dxf(upload_path, target.string(), options, console.get());
     } catch (const std::exception& e) {

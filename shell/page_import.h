@@ -15,8 +15,11 @@ namespace wv {
 // Store the uploaded bytes at upload_path (a file outside the directory)
 // into directory under the name the user's file_name gives; the message
 // in the language of the screens.
+// A drawing is converted as dxf2wire --all-entities with the options'
+// --z-up and --fit[=SIZE].
 ImportResult import_file(const std::string& upload_path,
                          const std::string& file_name,
-                         const std::string& directory, Lang lang = Lang::JA);
+                         const std::string& directory, Lang lang = Lang::JA,
+                         const ImportOptions& import_options = {});
 
 }  // namespace wv

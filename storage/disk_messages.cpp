@@ -24,6 +24,8 @@ std::optional<DiskErrorClass> disk_error_class(int error_code) {
     case ERR_FILE_NOT_FOUND:
     case ERR_PATH_NOT_FOUND:
       return DiskErrorClass::NOT_FOUND;
+    case ERR_STORAGE_TAKEN:
+      return DiskErrorClass::TAKEN;
     default:
       break;
   }

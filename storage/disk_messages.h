@@ -17,6 +17,7 @@ enum class DiskErrorClass {
   FULL,             // 61
   WRITE_PROTECTED,  // 70: write-protected disk, directory or file
   NOT_FOUND,        // 53, 76: a file or the directory itself has gone
+  TAKEN,            // 77: the page's files are another window's now
   OTHER,            // any other disk error, shown with its number
 };
 
@@ -50,6 +51,9 @@ inline const DiskMessage DISK_MESSAGES[] = {
     {DiskErrorClass::NOT_FOUND, text_for(TextId::DISK_NOT_FOUND_TOP, Lang::JA),
      text_for(TextId::DISK_PRESS_ANY_KEY, Lang::JA), TextId::DISK_NOT_FOUND_TOP,
      TextId::DISK_PRESS_ANY_KEY},
+    {DiskErrorClass::TAKEN, text_for(TextId::STORAGE_TAKEN_TOP, Lang::JA),
+     text_for(TextId::STORAGE_TAKEN_BOTTOM, Lang::JA),
+     TextId::STORAGE_TAKEN_TOP, TextId::STORAGE_TAKEN_BOTTOM},
     {DiskErrorClass::OTHER, text_for(TextId::DISK_OTHER_TOP, Lang::JA),
      text_for(TextId::DISK_PRESS_ANY_KEY, Lang::JA), TextId::DISK_OTHER_TOP,
      TextId::DISK_PRESS_ANY_KEY},

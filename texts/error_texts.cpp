@@ -36,6 +36,14 @@ constexpr TextEntry TABLE[] = {
     {TextId::DISK_PRESS_ANY_KEY,
      "            何かキーを押す。",
      "            Press any key.  "},
+    // The page: another window (tab) of wireview holds the browser's
+    // storage; this one writes nothing until it gets it back.
+    {TextId::STORAGE_TAKEN_TOP,
+     "別のウィンドウの wireview が使用中です！",
+     " Another wireview window uses the files!"},
+    {TextId::STORAGE_TAKEN_BOTTOM,
+     "   そちらを閉じて、何かキーを押す。",
+     "   Close it, then press any key.   "},
 };
 // clang-format on
 

@@ -13,6 +13,10 @@ constexpr TextEntry TABLE[] = {
     {TextId::SHEET_KEY_HINT,
      "P:図面PDF  SHIFT+P:第一角法/第三角法",
      "P:drawing PDF  SHIFT+P:1st/3rd angle"},
+    // The page makes its drawing with the button below the screen.
+    {TextId::SHEET_KEY_HINT_PAGE,
+     "図面:ﾎﾞﾀﾝ  SHIFT+P:第一角法/第三角法",
+     "Drawing:button SHIFT+P:1st/3rd angle"},
     {TextId::LABEL_FIRST_ANGLE,
      "第一角法",
      "1stAngle"},

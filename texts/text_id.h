@@ -77,6 +77,8 @@ enum class TextId {
   DISK_NOT_FOUND_TOP,
   DISK_OTHER_TOP,
   DISK_PRESS_ANY_KEY,
+  STORAGE_TAKEN_TOP,
+  STORAGE_TAKEN_BOTTOM,
 
   // Exercise mode (exercise_texts.cpp).
   TASK_HEADER_PREFIX,
@@ -92,6 +94,7 @@ enum class TextId {
 
   // The drawing key P of the third-angle display (sheet_key_texts.cpp).
   SHEET_KEY_HINT,
+  SHEET_KEY_HINT_PAGE,
   LABEL_FIRST_ANGLE,
   SHEET_WRITTEN_BEFORE,
   SHEET_WRITTEN_AFTER,

@@ -15,8 +15,9 @@
 #
 # A second argument names a folder of model files for a class: they are
 # copied into the site's models/ folder with the list models/index.txt, and
-# the page copies them into every student's disk at start (never replacing
-# a file the student has), e.g.
+# the page copies them into every student's disk at start and keeps its
+# unchanged copies up to date with them (a file the student changed is
+# never replaced), e.g.
 #   tools/build-web.sh build-web/site samples
 set -e
 MODELS=${2:-}
@@ -74,7 +75,7 @@ emcmake cmake -S . -B "$WORK/wasm" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$WORK/wasm" --target wireview -j"$JOBS"
 
 cp "$WORK/wasm/wireview.js" "$WORK/wasm/wireview.wasm" "$OUT/"
-cp platform/web/index.html platform/web/wireview-page.js \
+cp platform/web/index.html platform/web/wireview-disk.js platform/web/wireview-page.js \
   platform/web/wireview.css platform/web/manifest.webmanifest \
   desktop/wireview.svg "$OUT/"
 # The service worker's build id: a hash of every other file of the site, so
@@ -82,20 +83,9 @@ cp platform/web/index.html platform/web/wireview-page.js \
 BUILD_ID=$(find "$OUT" -maxdepth 1 -type f ! -name sw.js -printf '%f\n' | LC_ALL=C sort |
   (cd "$OUT" && xargs cat) | sha256sum | cut -c1-16)
 sed "s/@BUILD_ID@/$BUILD_ID/" platform/web/sw.js > "$OUT/sw.js"
-if [ -n "$MODELS" ]; then
-  echo "== models from $MODELS"
-  # Model files are the names without an extension; the list is written
-  # anew from what is there.
-  rm -rf "$OUT/models"
-  mkdir -p "$OUT/models"
-  : > "$OUT/models/index.txt"
-  for file in "$MODELS"/*; do
-    name=$(basename "$file")
-    case "$name" in *.*) continue ;; esac
-    [ -f "$file" ] || continue
-    cp "$file" "$OUT/models/$name"
-    printf '%s\n' "$name" >> "$OUT/models/index.txt"
-  done
-fi
+# The class's models (tools/web-class-models.sh); the list is always
+# there, empty without MODELS.
+if [ -n "$MODELS" ]; then echo "== models from $MODELS"; fi
+tools/web-class-models.sh "$OUT" "$MODELS"
 echo "== $OUT"
 ls -l "$OUT"

@@ -17,6 +17,7 @@
 #include "view/projection.h"
 #include "view/rotation_zoom.h"
 #include "view/sheet_key.h"
+#include "view/sheet_output.h"
 #include "view/view_turns.h"
 
 namespace wv {
@@ -285,7 +286,8 @@ void run_display(App& app, WireModel* other, const std::string& name) {
   print_at(screen, 25, 1, 12, ESC_HINT);
   // The new keys, in the bar's own colour so that the bar stays white.
   print_at(screen, 25, KEY_HINT_COLUMN, 15,
-           text_of(st, TextId::SHEET_KEY_HINT));
+           text_of(st, sheet_pdf_available() ? TextId::SHEET_KEY_HINT
+                                             : TextId::SHEET_KEY_HINT_PAGE));
   traps_off(app);
 
   wait_for_esc(app, plan.layout, views, corners);

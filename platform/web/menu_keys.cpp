@@ -8,26 +8,25 @@
 namespace wv {
 namespace {
 
-struct MenuLabel {
+struct MenuPlace {
   int row;
   int column;
-  const char* text;
 };
 
-// The places and texts of the function-key labels of the main view.
-constexpr MenuLabel LABELS[] = {
-    {3, 1, "f･1 拡大  "},   {5, 1, "f･2 縮小  "},  {8, 1, "f･3 正面  "},
-    {10, 1, "f･4 平面  "},  {12, 1, "f･5 右側面"}, {3, 71, "f･6 等角図"},
-    {5, 71, "f･7 三角法"},  {8, 71, "f･8 作図  "}, {11, 71, "f･9 呼出  "},
-    {13, 71, "f10 保存  "},
+// The places of the function-key labels of the main view.
+constexpr MenuPlace PLACES[] = {
+    {3, 1},  {5, 1},  {8, 1},  {10, 1},  {12, 1},
+    {3, 71}, {5, 71}, {8, 71}, {11, 71}, {13, 71},
 };
 
-bool label_shown(const TextScreen& text, const MenuLabel& label) {
-  const std::string sjis = utf8_to_sjis(label.text);
-  int column = label.column;
+bool label_shown(const TextScreen& text, const MenuPlace& place,
+                 const std::string& label) {
+  const std::string sjis = utf8_to_sjis(label);
+  if (sjis.empty()) return false;
+  int column = place.column;
   for (std::size_t i = 0; i < sjis.size(); ++column) {
     if (column > TEXT_COLUMNS) return false;
-    const TextCell& cell = text.cell(label.row, column);
+    const TextCell& cell = text.cell(place.row, column);
     if (cell.colour == 0) return false;  // colour 0 shows no characters
     const auto byte = static_cast<std::uint8_t>(sjis[i]);
     if (is_sjis_lead(byte) && i + 1 < sjis.size()) {
@@ -46,11 +45,23 @@ bool label_shown(const TextScreen& text, const MenuLabel& label) {
 
 }  // namespace
 
-unsigned shown_function_keys(const TextScreen& text) {
+const MenuLabels& japanese_menu_labels() {
+  static const MenuLabels labels = {
+      "f･1 拡大  ", "f･2 縮小  ", "f･3 正面  ", "f･4 平面  ", "f･5 右側面",
+      "f･6 等角図", "f･7 三角法", "f･8 作図  ", "f･9 呼出  ", "f10 保存  ",
+  };
+  return labels;
+}
+
+unsigned shown_function_keys(const TextScreen& text, const MenuLabels& labels) {
   unsigned keys = 0;
   for (int n = 1; n <= 10; ++n)
-    if (label_shown(text, LABELS[n - 1])) keys |= 1u << n;
+    if (label_shown(text, PLACES[n - 1], labels[n - 1])) keys |= 1u << n;
   return keys;
+}
+
+unsigned shown_function_keys(const TextScreen& text) {
+  return shown_function_keys(text, japanese_menu_labels());
 }
 
 }  // namespace wv

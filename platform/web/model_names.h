@@ -30,5 +30,10 @@ NameProblem classify_model_name(const std::string& name);
 // wildcard or path character, and has only characters the text screen
 // can show.
 std::string model_name_problem(const std::string& name);
+// The name with full-width katakana (as a Japanese input method types
+// them) in the half-width forms the program's names use (カダイ１ ->
+// ｶﾀﾞｲ1: voiced ones as two, full-width digits and letters as ASCII);
+// everything else as it is.
+std::string half_width_katakana(const std::string& utf8);
 
 }  // namespace wv

@@ -13,7 +13,7 @@ const BUILD_ID = '@BUILD_ID@';
 const CACHE_PREFIX = 'wireview-';
 const CACHE = CACHE_PREFIX + BUILD_ID;
 const FILES = [
-  './', 'index.html', 'wireview-page.js', 'wireview.css', 'wireview.js',
+  './', 'index.html', 'wireview-disk.js', 'wireview-page.js', 'wireview.css', 'wireview.js',
   'wireview.wasm', 'manifest.webmanifest', 'wireview.svg',
 ];
 

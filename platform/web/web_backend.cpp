@@ -9,14 +9,27 @@
 #include <memory>
 
 #include "platform/web/menu_keys.h"
+#include "platform/web/model_names.h"
 #include "platform/web/web_keys.h"
+
+// The page copies the class's models under the names the import takes.
+extern "C" EMSCRIPTEN_KEEPALIVE int wv_model_name_ok(const char* name) {
+  return wv::classify_model_name(name) == wv::NameProblem::NONE ? 1 : 0;
+}
 
 // The page's side: Module.wvPage, defined by wireview-page.js. Texts come
 // back on the heap (malloc'd UTF-8, or null when empty), numbers as doubles.
 
 // clang-format off
 EM_JS(void, page_attach, (), {
-  Module.wvPage.attach(FS, typeof IDBFS !== 'undefined' ? IDBFS : null);
+  Module.wvPage.attach(FS, (name) => {
+    const size = lengthBytesUTF8(name) + 1;
+    const text = _malloc(size);
+    stringToUTF8(name, text, size);
+    const ok = _wv_model_name_ok(text);
+    _free(text);
+    return ok !== 0;
+  });
 });
 EM_ASYNC_JS(int, page_open_storage, (const char* directory), {
   return (await Module.wvPage.openStorage(UTF8ToString(directory))) ? 1 : 0;
@@ -38,6 +51,9 @@ EM_JS(double, page_now_ms, (), { return performance.now(); });
 EM_JS(int, page_shift_held, (), { return Module.wvPage.shiftHeld() ? 1 : 0; });
 EM_JS(void, page_show_screen, (const unsigned char* rgba, int size), {
   Module.wvPage.showScreen(HEAPU8.subarray(rgba, rgba + size));
+});
+EM_JS(void, page_shown_text, (const char* text), {
+  Module.wvPage.shownText(UTF8ToString(text));
 });
 EM_JS(void, page_menu_keys, (unsigned keys), {
   Module.wvPage.menuKeys(keys);
@@ -82,6 +98,8 @@ constexpr double WAIT_SLACK_S = 0.0005;
 // holds fewer anyway.
 constexpr std::size_t MAX_PENDING_KEYS = 64;
 constexpr const char* WINDOW_TITLE = "wireview";
+// The largest size --fit takes (as dxf2wire's command line).
+constexpr double MAX_FIT_SIZE = 1e30;
 // Separators of the page's event records.
 constexpr char FIELD_SEPARATOR = '\x1f';
 constexpr char RECORD_SEPARATOR = '\x1e';
@@ -110,7 +128,10 @@ std::array<std::uint32_t, 8> rgba_palette() {
 
 }  // namespace
 
-WebBackend::WebBackend() : start_ms_(page_now_ms()), composer_(rgba_palette()) {
+WebBackend::WebBackend()
+    : start_ms_(page_now_ms()),
+      menu_labels_(japanese_menu_labels()),
+      composer_(rgba_palette()) {
   page_attach();
 }
 
@@ -169,7 +190,8 @@ void WebBackend::take_page_events() {
 }
 
 // K code key flags: a key press. B number shift: a button of the key bar.
-// I path name: a file the user imported, its bytes at path. D: the page
+// I path name zup fit size: a file the user imported, its bytes at path,
+// with the page's import options (1 or 0, 1 or 0, a size or empty). D: the page
 // asks for the printable drawing.
 void WebBackend::take_record(const std::vector<std::string>& fields) {
   if (fields.empty()) return;
@@ -199,9 +221,16 @@ void WebBackend::take_record(const std::vector<std::string>& fields) {
     if ((number >= 1 && number <= 10) ||
         number == static_cast<int>(KeyNumber::STOP))
       push_key(KeyEvent{number, 0, fields[2] == "1"});
-  } else if (kind == "I" && fields.size() == 3) {
+  } else if (kind == "I" && fields.size() == 6) {
+    ImportOptions options;
+    options.z_up = fields[3] == "1";
+    options.fit = fields[4] == "1";
+    options.fit_size = std::strtod(fields[5].c_str(), nullptr);
+    if (!(options.fit_size > 0 && options.fit_size <= MAX_FIT_SIZE))
+      options.fit_size = 0;
     ImportResult result;
-    if (importer_) result = importer_(fields[1], fields[2], WEB_DIRECTORY);
+    if (importer_)
+      result = importer_(fields[1], fields[2], WEB_DIRECTORY, options);
     std::remove(fields[1].c_str());
     if (result.stored) page_files_changed();
     page_imported(result.message.c_str(), result.stored ? 1 : 0);
@@ -267,7 +296,13 @@ void WebBackend::show_if_changed() {
     shown_once_ = true;
   }
   if (text_changed) {
-    const unsigned keys = shown_function_keys(*text_);
+    std::string rows;
+    for (int row = 1; row <= TEXT_ROWS; ++row) {
+      if (row > 1) rows += '\n';
+      rows += text_->row_text(row);
+    }
+    page_shown_text(rows.c_str());
+    const unsigned keys = shown_function_keys(*text_, menu_labels_);
     if (keys != menu_keys_) page_menu_keys(keys);
     menu_keys_ = keys;
   }

@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/compose.h"
 #include "platform/frame_composer.h"
+#include "platform/web/menu_keys.h"
 
 namespace wv {
 
@@ -29,12 +30,18 @@ struct ImportResult {
   bool stored = false;
   std::string message;  // one sentence for the page, in its language
 };
+// How the page converts a drawing, as dxf2wire's --z-up and --fit[=SIZE].
+struct ImportOptions {
+  bool z_up = false;
+  bool fit = false;
+  double fit_size = 0;  // 0: fit only moves the drawing to the origin
+};
 // Stores the uploaded bytes at upload_path (a file outside the directory)
 // into directory under the name file_name gives; the program's entry
 // supplies it (it converts drawings with the converter's code).
-using Importer = std::function<ImportResult(const std::string& upload_path,
-                                            const std::string& file_name,
-                                            const std::string& directory)>;
+using Importer = std::function<ImportResult(
+    const std::string& upload_path, const std::string& file_name,
+    const std::string& directory, const ImportOptions& options)>;
 
 // The printable drawing of the model in memory as an SVG document, and the
 // name to offer it under; the program's entry supplies it.
@@ -60,6 +67,9 @@ class WebBackend : public Backend {
   void set_frame_counter(std::function<long()> frames) {
     frames_ = std::move(frames);
   }
+  // The function-key labels of the menu in the language of the screens:
+  // the key bar's buttons follow them (Japanese until set).
+  void set_menu_labels(const MenuLabels& labels) { menu_labels_ = labels; }
   // How the page's imports are stored; without one an import is refused.
   void set_importer(Importer importer) { importer_ = std::move(importer); }
   // How the page's button "印刷用の図面" gets its drawing.
@@ -118,6 +128,7 @@ class WebBackend : public Backend {
   bool shown_once_ = false;
   std::uint64_t shown_gfx_version_ = 0;
   std::uint64_t shown_text_version_ = 0;
+  MenuLabels menu_labels_;
   unsigned menu_keys_ = ~0u;
   bool first_frame_told_ = false;
   FrameComposer composer_;

@@ -34,13 +34,20 @@
     ja: {
       screen: 'wireview の画面（キーボードで操作します）',
       keybar: 'ファンクションキー',
+      keys: 'キー',
       f1: 'f･1 拡大', f2: 'f･2 縮小', f3: 'f･3 正面', f4: 'f･4 平面',
       f5: 'f･5 右側面', f6: 'f･6 等角図', f7: 'f･7 三角法', f8: 'f･8 作図',
       f9: 'f･9 呼出', f10: 'f10 保存（SHIFT で削除）', stop: 'STOP 終了',
+      stopQuestion: '終了しますか？',
       shift: '次に押すキーを SHIFT 付きにします',
       kana: 'カナ入力（Scroll Lock か Insert で切り替え）',
       kanaLamp: 'カナ',
       import: 'ファイルの読み込み',
+      zUp: '上を Z とする (Z-up)',
+      zUpTitle: 'Z を上とする CAD の図面を、平面図が上から見た形になるように回します（dxf2wire --z-up）',
+      fit: '原点へ寄せる (fit)',
+      fitTitle: '図面を原点へ移し、大きさを入れたときはその大きさ（mm）に縮めます（dxf2wire --fit=大きさ）',
+      fitSize: '大きさ',
       saved: '保存されたモデル',
       download: 'ダウンロード',
       drawing: '印刷用の図面',
@@ -52,10 +59,16 @@
       drawingFailed: '図面を作れませんでした。',
       drawingMade: (name) => '図面「' + name + '」を作りました。',
       classModels: (names) => '課題のモデルを取り込みました：' + names.join('、'),
+      classUpdated: (names) => '課題のモデルを先生の新しい版にしました：' + names.join('、'),
+      classRemoved: (names) => '先生が外した課題のモデルを片付けました：' + names.join('、'),
+      classKept: (names) => names.join('、') + ' は先生の新しい版と違うので残しました',
+      more: (n) => 'ほか ' + n + ' 個',
       language: '画面の言語',
       noStorage: 'この環境ではブラウザーの保存領域を使えません。ファイルはページを閉じると消えます。',
       loading: '読み込んでいます…',
-      otherPage: 'wireview が別のページで開かれました。このページでの変更はもう保存されません。',
+      otherPage: 'wireview が別のページで開かれました。そちらを閉じるまで、このページでは保存できません。',
+      regained: 'このページでまた保存できます。ファイルを読み直しました。',
+      importTaken: (name) => '「' + name + '」は読み込めません。wireview が別のページで開かれています。',
       storageFailed: 'ブラウザーの保存領域に書き込めませんでした。',
       unreadable: (name) => '「' + name + '」を読めませんでした。',
       gone: (name) => '「' + name + '」はもうありません。',
@@ -65,14 +78,21 @@
     en: {
       screen: 'The screen of wireview (worked with the keyboard)',
       keybar: 'Function keys',
+      keys: 'Keys',
       f1: 'f･1 zoom in', f2: 'f･2 zoom out', f3: 'f･3 front view',
       f4: 'f･4 plan view', f5: 'f･5 right side view', f6: 'f･6 isometric view',
       f7: 'f･7 third-angle drawing', f8: 'f･8 drawing mode', f9: 'f･9 load',
       f10: 'f10 save (with SHIFT: delete)', stop: 'STOP quit',
+      stopQuestion: 'Quit wireview?',
       shift: 'Holds SHIFT for the next key pressed',
       kana: 'Kana input (Scroll Lock or Insert switches it)',
       kanaLamp: 'Kana',
       import: 'Load files',
+      zUp: 'Z is up (Z-up)',
+      zUpTitle: 'Turns a Z-up CAD drawing so that its plan view shows it from above (dxf2wire --z-up)',
+      fit: 'To the origin (fit)',
+      fitTitle: 'Moves the drawing to the origin and, with a size, scales it to that size in mm (dxf2wire --fit=SIZE)',
+      fitSize: 'Size',
       saved: 'Saved models',
       download: 'Download',
       drawing: 'Printable drawing',
@@ -84,10 +104,20 @@
       drawingFailed: 'The drawing could not be made.',
       drawingMade: (name) => 'The drawing "' + name + '" was made.',
       classModels: (names) => 'The class models were brought in: ' + names.join(', '),
+      classUpdated: (names) => 'The class models were updated to the teacher\'s new version: ' +
+          names.join(', '),
+      classRemoved: (names) => 'The class models the teacher took away were removed: ' +
+          names.join(', '),
+      classKept: (names) => names.join(', ') + (names.length === 1
+        ? ' was kept: it differs from the teacher\'s new version'
+        : ' were kept: they differ from the teacher\'s new versions'),
+      more: (n) => 'and ' + n + ' more',
       language: 'Language',
       noStorage: 'The browser storage cannot be used here: the files are gone when the page is closed.',
       loading: 'Loading…',
-      otherPage: 'wireview was opened in another page: changes made in this page are no longer kept.',
+      otherPage: 'wireview was opened in another page: this page cannot save until that one is closed.',
+      regained: 'This page can save again; its files were read afresh.',
+      importTaken: (name) => '"' + name + '" cannot be loaded: wireview is open in another page.',
       storageFailed: 'The browser storage could not be written.',
       unreadable: (name) => '"' + name + '" could not be read.',
       gone: (name) => '"' + name + '" is no longer there.',
@@ -123,6 +153,7 @@
     }
     const choice = document.getElementById('lang');
     choice.value = lang;
+    languageChoice = choice;
     // The program takes its language at start: a new choice starts the page
     // again (the directory is written to the storage as the page goes).
     choice.addEventListener('change', () => {
@@ -138,6 +169,7 @@
       window.location.assign(url.toString());
     });
   }
+  let languageChoice = null;
   applyTexts();
 
   const canvas = document.getElementById('screen');
@@ -150,6 +182,9 @@
   const downloadName = document.getElementById('download-name');
   const downloadButton = document.getElementById('download');
   const shiftButton = document.getElementById('key-shift');
+  const shiftButton2 = document.getElementById('key-shift2');
+  const tabletBar = document.getElementById('keybar2');
+  const tabletButtons = Array.from(document.querySelectorAll('#keybar2 [data-code]'));
   const kanaLamp = document.getElementById('kana');
   const keyButtons = Array.from(document.querySelectorAll('#keybar [data-key]'));
 
@@ -158,6 +193,8 @@
   let idleCount = 0;
   const keyLog = [];
   let storageOk = false;
+  // The text plane as shown, one line a row (for the tests).
+  let shownText = '';
   let ended = false;
   let resolveReady;
   const ready = new Promise((resolve) => { resolveReady = resolve; });
@@ -254,6 +291,24 @@
     if (PROGRAM_KEYS.has(e.key) || plainCharacter) e.preventDefault();
     post(['K', e.code, e.key, keyFlags(e)]);
   });
+  // The page's lists (the language, the saved models) take the keys only
+  // while they are open: on a closed list a key of the program goes back to
+  // the screen instead of choosing another entry (which for the language
+  // would start the page again).
+  const LIST_KEYS = new Set(['Enter', ' ', 'Tab', 'Escape']);
+  function giveBackKeys(list) {
+    list.addEventListener('keydown', (e) => {
+      if (LIST_KEYS.has(e.key) || e.altKey) return;
+      e.preventDefault();
+      e.stopPropagation();
+      canvas.focus();
+      if (ended || e.isComposing || e.key === 'Shift') return;
+      startAudio();
+      post(['K', e.code, e.key, keyFlags(e)]);
+    });
+    list.addEventListener('change', () => canvas.focus());
+  }
+
   window.addEventListener('keyup', (e) => {
     physicalShift = e.key === 'Shift' ? false : e.shiftKey;
   });
@@ -261,29 +316,62 @@
 
   // --- the key bar ----------------------------------------------------------
   function setShiftToggle(on) {
-    shiftButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+    for (const b of [shiftButton, shiftButton2]) b.setAttribute('aria-pressed', on ? 'true' : 'false');
   }
 
-  for (const button of [...keyButtons, shiftButton]) {
+  function shiftToggled() {
+    return shiftButton.getAttribute('aria-pressed') === 'true';
+  }
+
+  // The tablet's row: on touch screens, and with ?keys=all.
+  const touchScreen = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  const allKeys = new URLSearchParams(window.location.search).get('keys') === 'all';
+  tabletBar.hidden = !(touchScreen || allKeys);
+  document.body.classList.toggle('tablet-keys', !tabletBar.hidden);
+
+  for (const button of [...keyButtons, shiftButton, ...tabletButtons, shiftButton2]) {
     // The buttons never keep the focus: the keyboard stays the program's.
     button.tabIndex = -1;
     button.addEventListener('mousedown', (e) => e.preventDefault());
   }
+  // STOP ends the program at once; its button sits among the others, so a
+  // slip of the finger is asked about first (the STOP key itself is not).
+  const STOP_KEY = '30';
+
   for (const button of keyButtons) {
     button.addEventListener('click', () => {
       if (ended) return;
+      if (button.dataset.key === STOP_KEY && !window.confirm(texts.stopQuestion)) {
+        canvas.focus();
+        return;
+      }
       startAudio();
-      const shifted = shiftButton.getAttribute('aria-pressed') === 'true';
+      const shifted = shiftToggled();
       post(['B', button.dataset.key, shifted ? '1' : '0']);
       if (shifted) setShiftToggle(false);
       canvas.focus();
     });
   }
-  shiftButton.addEventListener('click', () => {
-    startAudio();
-    setShiftToggle(shiftButton.getAttribute('aria-pressed') !== 'true');
-    canvas.focus();
-  });
+  for (const b of [shiftButton, shiftButton2]) {
+    b.addEventListener('click', () => {
+      startAudio();
+      setShiftToggle(!shiftToggled());
+      canvas.focus();
+    });
+  }
+  // A key of the tablet's row: the record the keyboard's key makes.
+  for (const button of tabletButtons) {
+    button.addEventListener('click', () => {
+      if (ended) return;
+      startAudio();
+      const shifted = shiftToggled();
+      let key = button.dataset.char;
+      if (shifted && key.length === 1) key = key.toUpperCase();
+      post(['K', button.dataset.code, key, shifted ? 's' : '']);
+      if (shifted) setShiftToggle(false);
+      canvas.focus();
+    });
+  }
   canvas.addEventListener('pointerdown', () => {
     startAudio();
     canvas.focus();
@@ -308,6 +396,7 @@
   // and every pixel keeps its width. The picture itself is kept in
   // `source`. Without it the screen goes by whole factors, as always.
   const fitMode = new URLSearchParams(window.location.search).get('scale') === 'fit';
+  document.body.classList.toggle('fit', fitMode);
   const source = document.createElement('canvas');
   source.width = SCREEN_WIDTH;
   source.height = SCREEN_HEIGHT;
@@ -338,7 +427,7 @@
     // bar, the file controls, the status line and the gaps between them).
     const below = fitMode
       ? document.querySelector('main').offsetHeight - canvas.offsetHeight
-      : document.getElementById('keybar').offsetHeight +
+      : document.getElementById('keybar').offsetHeight + tabletBar.offsetHeight +
           document.getElementById('files').offsetHeight + 80;
     const width = document.documentElement.clientWidth - 16;
     const height = window.innerHeight - below;
@@ -363,10 +452,23 @@
   }
   window.addEventListener('resize', fitScreen);
   fitScreen();
+  // In fit mode the rest of the page may grow (a message, a second row of
+  // controls): the screen makes room for it, so the whole page stays in
+  // the window.
+  if (fitMode && typeof ResizeObserver !== 'undefined') {
+    const others = new ResizeObserver(() => fitScreen());
+    for (const id of ['keybar', 'keybar2', 'files', 'storage-message', 'class-models', 'status']) {
+      others.observe(document.getElementById(id));
+    }
+  }
 
   // --- the program's directory ----------------------------------------------
+  // The directory lives in the memory file system and is kept in the
+  // browser's storage file by file by one window at a time
+  // (wireview-disk.js).
   let fs = null;
-  let idbfs = null;
+  let modelNameOk = () => true;
+  let disk = null;
   let directory = '/wireview';
   let resolveAttached;
   const attached = new Promise((resolve) => { resolveAttached = resolve; });
@@ -379,57 +481,38 @@
     }
   }
 
-  function syncfs(populate) {
-    return new Promise((resolve) => {
-      try {
-        fs.syncfs(populate, (error) => resolve(error || null));
-      } catch (e) {
-        resolve(e);
-      }
-    });
+  function path(name) {
+    return directory + '/' + name;
   }
 
-  // One page at a time writes the site's storage: a page writes its whole
-  // directory back, so a second open page would remove the files the other
-  // one saved. The page opened last takes the storage over; the one before
-  // goes on in memory.
-  function claimStorage() {
-    if (!navigator.locks) return Promise.resolve(true);
-    return new Promise((resolve) => {
-      navigator.locks.request('wireview-storage', { steal: true }, () => {
-        resolve(true);
-        return new Promise(() => {});  // held while the page is open
-      }).catch(() => {
-        resolve(false);
-        if (!storageOk) return;
-        storageOk = false;
-        dirty = false;
-        settleWaiters();
-        setStatus(texts.otherPage);
-      });
-    });
+  function storageLost() {
+    dirty = false;
+    settleWaiters();
+    setStatus(texts.otherPage);
+  }
+
+  function storageRegained() {
+    setStatus(texts.regained);
+    refreshDownloads();
   }
 
   // --- the class's models ---------------------------------------------------
   // The model files a teacher put in the site's models/ folder, listed one
-  // name a line in models/index.txt (so a static server suffices), are
-  // copied into the directory at start. A name the directory holds already
-  // (in any case, as the program's disk compares names) is left alone: the
-  // student's own file is never replaced.
+  // name a line in models/index.txt (so a static server suffices; an empty
+  // or missing list means no class models), are copied into the directory
+  // at start. The page remembers what it copied of each (a content hash,
+  // apart from the student's files): a copy the student has not changed
+  // follows the teacher's newer version and goes when the teacher takes
+  // the model off the list; a file the student changed or made under that
+  // name stays, and the page says so.
   const CLASS_MODELS = 'models/';
-
-  function plainFileName(name) {
-    return name !== '' && name !== '.' && name !== '..' &&
-        !/[\/\\\x00-\x1f\x7f]/.test(name);
-  }
+  // Class models fetched at a time.
+  const CLASS_FETCHES = 12;
+  // Names a message lists before it counts the rest.
+  const NAMES_SHOWN = 10;
 
   function asciiUpper(name) {
     return name.replace(/[a-z]/g, (c) => c.toUpperCase());
-  }
-
-  function directoryHas(name) {
-    const wanted = asciiUpper(name);
-    return fs.readdir(directory).some((entry) => asciiUpper(entry) === wanted);
   }
 
   async function fetchBytes(url) {
@@ -438,52 +521,165 @@
     return new Uint8Array(await response.arrayBuffer());
   }
 
-  async function bringInClassModels() {
-    let list;
-    try {
-      list = new TextDecoder().decode(await fetchBytes(CLASS_MODELS + 'index.txt'));
-    } catch (e) {
-      return;  // no class models on this site
-    }
-    const brought = [];
-    for (const line of list.split(/\r?\n/)) {
-      const name = line.trim();
-      if (!plainFileName(name) || directoryHas(name)) continue;
-      try {
-        const bytes = await fetchBytes(CLASS_MODELS + encodeURIComponent(name));
-        if (directoryHas(name)) continue;
-        fs.writeFile(directory + '/' + name, bytes);
-        brought.push(name);
-      } catch (e) {
-        console.warn('wireview: class model not brought in:', e);
+  async function eachAtMost(items, count, work) {
+    let next = 0;
+    const worker = async () => {
+      while (next < items.length) {
+        const i = next++;
+        await work(items[i], i);
       }
-    }
-    if (brought.length === 0) return;
-    classModelsMessage.textContent = texts.classModels(brought);
-    classModelsMessage.hidden = false;
-    filesChanged();
+    };
+    await Promise.all(Array.from({ length: Math.min(count, items.length) }, worker));
   }
 
-  async function openStorage(path) {
-    directory = path;
+  function listed(names) {
+    const shown = names.slice(0, NAMES_SHOWN);
+    if (names.length > NAMES_SHOWN) shown.push(texts.more(names.length - NAMES_SHOWN));
+    return shown;
+  }
+
+  // The list: one name a line; a line starting with "#" is a comment, and
+  // "#pack FILE" names a file of the folder that holds every listed model
+  // (tools/build-web.sh writes one, so a class of thousands of models takes
+  // one request instead of one each).
+  async function classList() {
+    const list = { names: [], pack: null };
+    try {
+      const response = await fetch(CLASS_MODELS + 'index.txt', { cache: 'no-store' });
+      if (!response.ok) return list;
+      const seen = new Set();
+      for (const line of (await response.text()).split(/\r?\n/)) {
+        const name = line.trim();
+        const pack = /^#pack\s+([^\/\\]+)$/.exec(name);
+        if (pack) list.pack = pack[1].trim();
+        // The import's rules: a model file's name the program can use.
+        if (name === '' || name.startsWith('#') || seen.has(asciiUpper(name)) ||
+            !modelNameOk(name)) continue;
+        seen.add(asciiUpper(name));
+        list.names.push(name);
+      }
+    } catch (e) {
+      // no class models on this site
+    }
+    return list;
+  }
+
+  // The models of a pack: records of the name, a line end, the length in
+  // decimal, a line end and the bytes.
+  async function packedModels(file) {
+    const models = new Map();
+    if (!file) return models;
+    let bytes;
+    try {
+      bytes = await fetchBytes(CLASS_MODELS + encodeURIComponent(file));
+    } catch (e) {
+      console.warn('wireview: the class models\' pack cannot be read:', e);
+      return models;
+    }
+    const decoder = new TextDecoder();
+    const line = (from) => {
+      const end = bytes.indexOf(10, from);
+      return end < 0 ? null : [decoder.decode(bytes.subarray(from, end)), end + 1];
+    };
+    let at = 0;
+    while (at < bytes.length) {
+      const name = line(at);
+      const size = name && line(name[1]);
+      if (!size || !/^\d+$/.test(size[0])) break;
+      const end = size[1] + Number(size[0]);
+      if (end > bytes.length) break;
+      models.set(name[0], bytes.slice(size[1], end));
+      at = end;
+    }
+    return models;
+  }
+
+  async function bringInClassModels() {
+    const { contentHash } = window.WireviewDisk;
+    const { names, pack } = await classList();
+    const packed = await packedModels(pack);
+    const copies = disk && disk.held ? await disk.classCopies() : new Map();
+    if (names.length === 0 && copies.size === 0) return;
+    // The directory, read once: upper-case name -> the name on the disk.
+    const present = new Map();
+    for (const entry of fs.readdir(directory)) present.set(asciiUpper(entry), entry);
+    const localHash = (host) => contentHash(fs.readFile(path(host)));
+    const brought = [], updated = [], kept = [], removed = [];
+    const changes = [];
+    await eachAtMost(names, CLASS_FETCHES, async (name, i) => {
+      let bytes;
+      try {
+        bytes = packed.get(name) || await fetchBytes(CLASS_MODELS + encodeURIComponent(name));
+      } catch (e) {
+        console.warn('wireview: class model not brought in:', e);
+        return;
+      }
+      const hash = contentHash(bytes);
+      const copy = copies.get(name);
+      const host = present.get(asciiUpper(name));
+      if (!host) {
+        fs.writeFile(path(name), bytes);
+        present.set(asciiUpper(name), name);
+        brought.push([i, name]);
+        changes.push([name, { hash, offered: hash }]);
+        return;
+      }
+      const local = localHash(host);
+      if (copy && local === copy.hash) {
+        if (hash === copy.hash) return;
+        fs.writeFile(path(host), bytes);
+        updated.push([i, host]);
+        changes.push([name, { hash, offered: hash }]);
+      } else if (local === hash) {
+        // the teacher's version already: a class copy from now on
+        if (!copy || copy.hash !== hash) changes.push([name, { hash, offered: hash }]);
+      } else if (!copy || copy.offered !== hash) {
+        // The student's own version, told once for each new version.
+        kept.push([i, host]);
+        changes.push([name, { hash: copy ? copy.hash : null, offered: hash }]);
+      }
+    });
+    const onList = new Set(names.map(asciiUpper));
+    for (const [name, copy] of copies) {
+      if (onList.has(asciiUpper(name))) continue;
+      changes.push([name, null]);
+      const host = present.get(asciiUpper(name));
+      if (host && copy.hash && localHash(host) === copy.hash) {
+        fs.unlink(path(host));
+        removed.push([0, host]);
+      }
+    }
+    if (changes.length > 0 && disk && disk.held) await disk.setClassCopies(changes);
+    const lines = [];
+    const say = (list, text) => {
+      if (list.length === 0) return;
+      list.sort((a, b) => a[0] - b[0] || (a[1] < b[1] ? -1 : 1));
+      lines.push(text(listed(list.map(([, name]) => name))));
+    };
+    say(brought, texts.classModels);
+    say(updated, texts.classUpdated);
+    say(kept, texts.classKept);
+    say(removed, texts.classRemoved);
+    if (lines.length === 0) return;
+    classModelsMessage.textContent = lines.join('\n');
+    classModelsMessage.hidden = false;
+  }
+
+  async function openStorage(where) {
+    directory = where;
     try {
       fs.mkdir(directory);
     } catch (e) {
       // already there
     }
-    if (idbfs && indexedDbAvailable() && await claimStorage()) {
+    if (indexedDbAvailable() && window.WireviewDisk) {
       try {
-        fs.mount(idbfs, {}, directory);
-        const error = await syncfs(true);
-        if (error) throw error;
-        storageOk = true;
+        disk = window.WireviewDisk.createDisk(fs, directory,
+            { lost: storageLost, regained: storageRegained });
+        storageOk = await disk.open();
       } catch (e) {
         console.warn('wireview: no browser storage:', e);
-        try {
-          fs.unmount(directory);
-        } catch (ignored) {
-          // was not mounted
-        }
+        disk = null;
       }
     }
     if (!storageOk) storageMessage.hidden = false;
@@ -499,7 +695,7 @@
     for (const name of fs.readdir(directory)) {
       if (name === '.' || name === '..') continue;
       try {
-        if (fs.isFile(fs.stat(directory + '/' + name).mode)) names.push(name);
+        if (fs.isFile(fs.stat(path(name)).mode)) names.push(name);
       } catch (e) {
         // gone meanwhile
       }
@@ -521,9 +717,12 @@
     downloadButton.disabled = names.length === 0;
   }
   downloadName.addEventListener('focus', refreshDownloads);
+  giveBackKeys(downloadName);
+  giveBackKeys(languageChoice);
 
   // Writing back: a change marks the directory dirty; it is written at the
-  // program's next idle moment, or after SYNC_DELAY_MS at a wait.
+  // program's next idle moment, or after SYNC_DELAY_MS at a wait. A save
+  // and a deletion are written at once (commitFiles).
   let dirty = false;
   let dirtySince = 0;
   let syncing = false;
@@ -551,19 +750,26 @@
     for (const resolve of waiters) resolve();
   }
 
+  function written(result) {
+    if (result === window.WireviewDisk.FAILED && !syncFailureShown) {
+      syncFailureShown = true;
+      setStatus(texts.storageFailed);
+    }
+    return result;
+  }
+
+  function commitFiles() {
+    if (!disk) return Promise.resolve(0);
+    dirty = false;
+    return disk.commit().then(written);
+  }
+
   function syncNow() {
-    if (!storageOk || syncing || !dirty) return;
+    if (!disk || syncing || !dirty) return;
     dirty = false;
     syncing = true;
-    fs.syncfs(false, (error) => {
+    disk.commit().then(written).finally(() => {
       syncing = false;
-      if (error) {
-        console.warn('wireview: cannot write the browser storage:', error);
-        if (!syncFailureShown) {
-          syncFailureShown = true;
-          setStatus(texts.storageFailed);
-        }
-      }
       if (dirty) syncNow();
       settleWaiters();
     });
@@ -575,12 +781,56 @@
   }
 
   window.addEventListener('pagehide', syncNow);
+
+  // Leaving the page with segments not saved since the last load or save
+  // asks first (the program tells, see shell/page_main.cpp).
+  function unsaved() {
+    return !ended && !!window.Module && typeof window.Module._wv_unsaved_segments === 'function' &&
+        window.Module._wv_unsaved_segments() !== 0;
+  }
+  window.addEventListener('beforeunload', (e) => {
+    if (!unsaved()) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') syncNow();
   });
 
   // --- import and download --------------------------------------------------
   let uploads = 0;
+
+  // The conversion's options beside the import (dxf2wire --z-up and
+  // --fit[=SIZE]), remembered in the browser's storage.
+  const IMPORT_STORAGE_KEY = 'wireview-import';
+  const zUpInput = document.getElementById('import-z-up');
+  const fitInput = document.getElementById('import-fit');
+  const fitSizeInput = document.getElementById('import-fit-size');
+  try {
+    const kept = JSON.parse(window.localStorage.getItem(IMPORT_STORAGE_KEY) || '{}');
+    zUpInput.checked = kept.zUp === true;
+    fitInput.checked = kept.fit === true;
+    if (typeof kept.size === 'string') fitSizeInput.value = kept.size;
+  } catch (e) {
+    // nothing remembered
+  }
+  for (const input of [zUpInput, fitInput, fitSizeInput]) {
+    input.addEventListener('change', () => {
+      try {
+        window.localStorage.setItem(IMPORT_STORAGE_KEY, JSON.stringify(
+            { zUp: zUpInput.checked, fit: fitInput.checked, size: fitSizeInput.value }));
+      } catch (e) {
+        // not remembered
+      }
+      if (input !== fitSizeInput) canvas.focus();
+    });
+  }
+
+  function importOptions() {
+    const size = Number(fitSizeInput.value);
+    return [zUpInput.checked ? '1' : '0', fitInput.checked ? '1' : '0',
+      fitSizeInput.value !== '' && Number.isFinite(size) && size > 0 ? String(size) : ''];
+  }
 
   // The messages of one choice of files, one line each.
   let importMessages = [];
@@ -591,12 +841,16 @@
     importMessages = [];
     await attached;
     for (const file of chosen) {
+      if (disk && disk.taken) {
+        imported(texts.importTaken(file.name), false);
+        continue;
+      }
       try {
         const bytes = new Uint8Array(await file.arrayBuffer());
         const path = '/tmp/wireview-import-' + (++uploads);
         fs.writeFile(path, bytes);
         // The separators of the records cannot be part of a name.
-        post(['I', path, file.name.replace(/[\x1e\x1f]/g, '?')]);
+        post(['I', path, file.name.replace(/[\x1e\x1f]/g, '?'), ...importOptions()]);
       } catch (e) {
         imported(texts.unreadable(file.name), false);
       }
@@ -616,7 +870,7 @@
     if (!fs || !name) return;
     let bytes;
     try {
-      bytes = fs.readFile(directory + '/' + name);
+      bytes = fs.readFile(path(name));
     } catch (e) {
       setStatus(texts.gone(name));
       refreshDownloads();
@@ -691,12 +945,16 @@
 
   // --- what the program calls -----------------------------------------------
   const page = {
-    attach(FS, IDBFS) {
+    attach(FS, nameOk) {
       fs = FS;
-      idbfs = IDBFS;
+      modelNameOk = nameOk;
       resolveAttached();
     },
     openStorage,
+    storageTaken() {
+      return !!disk && disk.taken;
+    },
+    commitFiles,
     commandTail() {
       return new URLSearchParams(window.location.search).get('args') || '';
     },
@@ -729,6 +987,9 @@
       return physicalShift;
     },
     showScreen,
+    shownText(text) {
+      shownText = text;
+    },
     menuKeys,
     firstFrame() {
       resolveReady();
@@ -755,7 +1016,9 @@
     ended(status, failed) {
       ended = true;
       menuKeys(0);
-      for (const button of [...keyButtons, shiftButton]) button.disabled = true;
+      for (const button of [...keyButtons, shiftButton, ...tabletButtons, shiftButton2]) {
+        button.disabled = true;
+      }
       setStatus(failed ? texts.failed : texts.ended);
       syncNow();
     },
@@ -793,16 +1056,14 @@
     idleCount: () => idleCount,
     keyLog: () => keyLog.map((entry) => ({ ...entry })),
     files: () => attached.then(() => fileNames()),
-    synced: () => {
-      if (!storageOk || (!dirty && !syncing)) return Promise.resolve();
-      const settled = new Promise((resolve) => syncWaiters.push(resolve));
-      // A change that waits for an idle moment is written now.
-      syncNow();
-      return settled;
-    },
+    synced: () => (disk ? disk.commit().then(() => undefined) : Promise.resolve()),
     get storageOk() {
       return storageOk;
     },
+    storageHeld: () => !!disk && disk.held,
+    unsaved,
+    storedNames: () => (disk ? disk.storedNames() : Promise.resolve([])),
+    screenText: () => shownText,
     ended: () => ended,
     lang,
   };

@@ -66,5 +66,50 @@ TEST(WebMenuKeys, LabelInColourZeroIsNotShown) {
   EXPECT_EQ(shown_function_keys(text) & (1u << 1), 0u);
 }
 
+// The English menu (--lang=en) takes the same cells; its labels as the
+// screen shows them.
+const MenuLabels ENGLISH_LABELS = {
+    "f･1 Zoom+ ", "f･2 Zoom- ", "f･3 Front ", "f･4 Plan  ", "f･5 Right ",
+    "f･6 Iso   ", "f･7 3-View", "f･8 Draw  ", "f･9 Load  ", "f10 Save  ",
+};
+
+void print_english_menu(TextScreen& text) {
+  constexpr int ROWS[] = {3, 5, 8, 10, 12, 3, 5, 8, 11, 13};
+  for (int n = 0; n < 10; ++n)
+    print_at(text, ROWS[n], n < 5 ? 1 : 71, 13, ENGLISH_LABELS[n].c_str());
+}
+
+TEST(WebMenuKeys, KeysFollowTheLabelsOfTheScreensLanguage) {
+  struct Case {
+    const char* what;
+    bool english_screen;
+    bool english_labels;
+    unsigned expected;
+  };
+  const Case cases[] = {
+      {"Japanese screen, Japanese labels", false, false, ALL_KEYS},
+      {"English screen, English labels", true, true, ALL_KEYS},
+      {"English screen, Japanese labels", true, false, 0u},
+      {"Japanese screen, English labels", false, true, 0u},
+  };
+  for (const Case& c : cases) {
+    TextScreen text;
+    if (c.english_screen)
+      print_english_menu(text);
+    else
+      print_menu(text);
+    const MenuLabels& labels =
+        c.english_labels ? ENGLISH_LABELS : japanese_menu_labels();
+    EXPECT_EQ(shown_function_keys(text, labels), c.expected) << c.what;
+  }
+}
+
+TEST(WebMenuKeys, EnglishLabelMissingTakesOnlyItsKey) {
+  TextScreen text;
+  print_english_menu(text);
+  print_at(text, 5, 71, 0, "          ");  // no f･7 (the /T switch)
+  EXPECT_EQ(shown_function_keys(text, ENGLISH_LABELS), ALL_KEYS & ~(1u << 7));
+}
+
 }  // namespace
 }  // namespace wv

@@ -2,6 +2,9 @@
 // model name of an imported DXF drawing.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "platform/web/model_names.h"
 
 namespace wv {
@@ -29,6 +32,24 @@ TEST(WebModelNames, DxfNamesLoseTheirExtension) {
   EXPECT_FALSE(is_dxf_name("plane"));
   EXPECT_EQ(dxf_model_name("PLANE.DXF"), "PLANE");
   EXPECT_EQ(dxf_model_name("my.plane.dxf"), "my.plane");
+}
+
+// What a Japanese input method types for a task name, and the name the
+// program's save keyboard and sample files use.
+TEST(WebModelNames, FullWidthKatakanaBecomesTheHalfWidthOfTheProgram) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"カダイ1", "ｶﾀﾞｲ1"},
+      {"カダイ１", "ｶﾀﾞｲ1"},       // a full-width digit
+      {"パイプ", "ﾊﾟｲﾌﾟ"},         // the semi-voiced mark
+      {"ヴィーナス", "ｳﾞｨｰﾅｽ"},    // ヴ and the long vowel
+      {"ｶﾀﾞｲ1", "ｶﾀﾞｲ1"},          // half-width already
+      {"/Q ＣＵＢＥ", "/Q CUBE"},  // full-width letters
+      {"白紙", "白紙"},            // no katakana: as it is
+      {"ヰ", "ヰ"},                // no half-width form: as it is
+      {"a\xFF" "b", "a\xFF" "b"},  // a stray byte passes
+  };
+  for (const auto& [typed, program] : cases)
+    EXPECT_EQ(half_width_katakana(typed), program) << typed;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ TEST(DiskErrorClass, EachDiskErrorHasItsMessageOthersNone) {
       {ERR_PERMISSION_DENIED, DiskErrorClass::WRITE_PROTECTED},
       {ERR_FILE_NOT_FOUND, DiskErrorClass::NOT_FOUND},
       {ERR_PATH_NOT_FOUND, DiskErrorClass::NOT_FOUND},
+      {ERR_STORAGE_TAKEN, DiskErrorClass::TAKEN},
       {ERR_PATH_ACCESS, DiskErrorClass::OTHER},
       {ERR_BAD_FILE_NAME, DiskErrorClass::OTHER},
       {ERR_INPUT_PAST_END, DiskErrorClass::OTHER},

@@ -37,7 +37,7 @@ else
   stamp="$SITE/wireview.wasm"
   if [ ! -f "$SITE/index.html" ] || [ ! -f "$stamp" ] ||
      [ -n "$(cd "$ROOT" && find platform texts model core shell view editor exercise storage dxf2wire desktop \
-               tools/build-web.sh CMakeLists.txt -newer "$stamp" -print 2>/dev/null | head -n 1)" ]; then
+               tools/build-web.sh tools/web-class-models.sh CMakeLists.txt -newer "$stamp" -print 2>/dev/null | head -n 1)" ]; then
     echo "Building the page into $SITE"
     # The intermediate files go beside the page, in the same build tree.
     WIREVIEW_WEB_BUILD=${WIREVIEW_WEB_BUILD:-$(dirname "$SITE")/web-work} \
@@ -48,4 +48,4 @@ export WV_WEB_SITE="$SITE"
 
 cd "$HERE"
 npm ci --no-audit --no-fund --loglevel=error
-exec node --test --test-reporter=spec web.test.mjs offline.test.mjs
+exec node --test --test-reporter=spec web.test.mjs offline.test.mjs classroom.test.mjs

@@ -213,7 +213,18 @@ test('the on-screen key buttons act as their keys', { timeout: TIMEOUT }, async 
     await run.checkpoint('guides');
     await run.click('#key-f1', 'F1');
     await run.checkpoint('zoomed');
-    // STOP ends the program; the page then takes no more keys.
+    // The STOP button asks first: declined, nothing happens; accepted, STOP
+    // ends the program and the page then takes no more keys.
+    const questions = [];
+    run.page.once('dialog', (d) => {
+      questions.push(d.message());
+      d.dismiss();
+    });
+    await run.page.click('#key-stop');
+    await run.page.waitForFunction(() => document.activeElement.id === 'screen');
+    assert.deepEqual(questions, ['終了しますか？']);
+    assert.equal(await run.page.evaluate(() => window.wireview.ended()), false);
+    run.page.once('dialog', (d) => d.accept());
     await run.click('#key-stop', 'STOP', { idle: false });
     await run.waitFor('the end', () => window.wireview.ended());
     await run.checkpoint('final');
@@ -222,15 +233,30 @@ test('the on-screen key buttons act as their keys', { timeout: TIMEOUT }, async 
     assert.ok(buttons.length >= 12 && buttons.every((d) => d), 'key buttons disabled at the end');
     assert.notEqual((await run.page.textContent('#status')).trim(), '');
   });
-  // A switch that takes a function key away disables its button only.
-  for (const [args, taken] of [['/F3', 'f3'], ['/T', 'f7'], ['/F10', 'f10']]) {
-    await onPage(async (run) => {
-      const disabled = await run.page.evaluate(() => Array.from({ length: 10 }, (_, i) =>
-        document.getElementById(`key-f${i + 1}`).hasAttribute('disabled')));
-      const expected = Array.from({ length: 10 }, (_, i) => `f${i + 1}` === taken);
-      assert.deepEqual(disabled, expected, `disabled buttons with ${args}`);
-    }, { args });
+  // A switch that takes a function key away disables its button only, in
+  // either language of the screens (the buttons follow the labels shown).
+  const cases = [[undefined, null], ['/F3', 'f3'], ['/T', 'f7'], ['/F10', 'f10']];
+  for (const lang of ['ja', 'en']) {
+    for (const [args, taken] of cases) {
+      await onPage(async (run) => {
+        const disabled = await run.page.evaluate(() => Array.from({ length: 10 }, (_, i) =>
+          document.getElementById(`key-f${i + 1}`).hasAttribute('disabled')));
+        const expected = Array.from({ length: 10 }, (_, i) => `f${i + 1}` === taken);
+        assert.deepEqual(disabled, expected, `disabled buttons with ${args} in ${lang}`);
+      }, { args, lang });
+    }
   }
+  // In English the buttons work as their keys.
+  await onPage(async (run) => {
+    await run.click('#key-f3', 'F3');
+    await run.click('#key-f8', 'F8');
+    await run.checkpoint('drawing');
+    // The drawing mode's menu keeps f･8, and f･1 still zooms.
+    assert.equal(await run.page.isDisabled('#key-f8'), false);
+    await run.click('#key-f1', 'F1');
+    await run.checkpoint('zoomed');
+    await assertSameAsHeadless(run, 'buttons-en', { args: ['--lang=en'] });
+  }, { lang: 'en' });
 });
 
 test('a model saved with f10 is listed by f9 after a reload', { timeout: TIMEOUT }, async () => {
@@ -405,16 +431,24 @@ test('a class from the site: ?args=/Q with a task from models/', { timeout: TIME
       { args: ['/Q', 'ｶﾀﾞｲ1'], files: { 'ｶﾀﾞｲ1': task, 'ｶﾀﾞｲ2': second } });
     assert.equal(reference.state('start').task_name, 'ｶﾀﾞｲ1');
     assert.equal(reference.state('check').check_missing, 12);
+    // The task's name as a Japanese input method types it (full width).
+    await run.load('/Q カダイ1');
+    await run.checkpoint('typed');
+    const typed = await assertSameAsHeadless(run, 'class-typed',
+      { args: ['/Q', 'ｶﾀﾞｲ1'], files: { 'ｶﾀﾞｲ1': task, 'ｶﾀﾞｲ2': second } });
+    assert.equal(typed.state('typed').task_name, 'ｶﾀﾞｲ1');
 
-    // The student has a file of a name the teacher adds later: it stays.
+    // The student has a file of a name the teacher adds later: it stays,
+    // and the page says so; the copy the teacher took off the list goes.
     await importFile(run, 'ｶﾀﾞｲ3', own);
     await waitForFile(run, 'ｶﾀﾞｲ3');
     await run.synced();
     setClassModels(root, { 'ｶﾀﾞｲ1': task, 'ｶﾀﾞｲ3': second });
     await run.load('/Q ｶﾀﾞｲ1');
-    assert.deepEqual(await run.files(), ['ｶﾀﾞｲ1', 'ｶﾀﾞｲ2', 'ｶﾀﾞｲ3']);
+    assert.deepEqual(await run.files(), ['ｶﾀﾞｲ1', 'ｶﾀﾞｲ3']);
     assert.deepEqual(await download(run, 'ｶﾀﾞｲ3'), own);
-    assert.equal(await run.page.isVisible('#class-models'), false);
+    assert.equal(await run.page.textContent('#class-models'),
+      'ｶﾀﾞｲ3 は先生の新しい版と違うので残しました\n先生が外した課題のモデルを片付けました：ｶﾀﾞｲ2');
     assert.deepEqual(run.errors, [], 'errors thrown in the page');
   } finally {
     await profile.close();
@@ -489,4 +523,126 @@ test('the language chosen on the page is remembered', { timeout: TIMEOUT }, asyn
     await run.load();
     assert.equal((await pageTexts(run)).program, 'en');
   });
+});
+
+test('leaving the page with unsaved segments asks; after the save it does not', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run, profile) => {
+    const asked = [];
+    const answer = (d) => {
+      asked.push(d.type());
+      d.dismiss();
+    };
+    run.page.on('dialog', answer);
+    // The built-in solid as it came: nothing to lose.
+    assert.equal(await run.hook('unsaved'), false);
+    for (const step of ['F8', 'x', 'RET', 'y', 'y', 'RET']) await run.press(step);
+    assert.equal(await run.hook('unsaved'), true);
+    const question = new Promise((resolve) => run.page.once('dialog', resolve));
+    await run.page.close({ runBeforeUnload: true });
+    await question;
+    assert.deepEqual(asked, ['beforeunload']);
+    assert.equal(run.page.isClosed(), false);
+    for (const step of ['F10', 'RET', 'UP', 'RET']) await run.press(step);
+    assert.equal(await run.hook('unsaved'), false);
+    const closed = new Promise((resolve) => run.page.once('close', resolve));
+    await run.page.close({ runBeforeUnload: true });
+    await closed;
+    assert.deepEqual(asked, ['beforeunload']);
+    // A page for onPage's own look at the errors.
+    run.page = await profile.context.newPage();
+  });
+});
+
+test('the language choice and the model list give the keyboard back to the screen', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    const address = run.page.url();
+    // Each key pressed on a closed list reaches the program.
+    for (const [list, step] of [['#lang', 'DOWN'], ['#download-name', 'RIGHT'], ['#lang', 'F3']]) {
+      await run.page.focus(list);
+      await run.press(step);
+      assert.equal(await run.page.evaluate(() => document.activeElement.id), 'screen', list);
+      assert.equal(run.page.url(), address, `${list} took ${step}`);
+    }
+    await run.checkpoint('keys');
+    await assertSameAsHeadless(run, 'lists');
+  });
+});
+
+test('the tablet key bar draws a segment and saves a model with taps only', { timeout: TIMEOUT }, async () => {
+  await onPage(async (run) => {
+    assert.equal(await run.page.isVisible('#keybar2'), true);
+    const small = await run.page.$$eval('#keybar button, #keybar2 button', (all) => all
+      .map((b) => [b.textContent, b.getBoundingClientRect()])
+      .filter(([, r]) => r.width < 40 || r.height < 40).map(([t]) => t));
+    assert.deepEqual(small, [], 'buttons smaller than 40 x 40 CSS px');
+    const key = (label) => `#keybar2 button:text-is("${label}")`;
+    await run.click('#key-f8', 'F8');
+    await run.click(key('X'), 'x');
+    await run.click(key('RETURN'), 'RET');
+    await run.click(key('Y'), 'y');
+    await run.click(key('Y'), 'y');
+    await run.click(key('RETURN'), 'RET');
+    await run.checkpoint('segment');
+    // SHIFT of the row gives SHIFT+X as the keyboard does.
+    await run.page.click('#key-shift2');
+    await run.click(key('X'), 'S-X');
+    await run.click(key('X'), 'x');
+    await run.click('#key-f10', 'F10');
+    await run.click(key('RETURN'), 'RET');
+    await run.click(key('↑'), 'UP');
+    await run.click(key('RETURN'), 'RET');
+    await run.checkpoint('saved');
+    const reference = await assertSameAsHeadless(run, 'tablet');
+    assert.equal(reference.state('segment').segment_count, 16);
+    assert.deepEqual(reference.files(), ['ｱ']);
+    await run.synced();
+    assert.deepEqual(await download(run, 'ｱ'), reference.file('ｱ'));
+  }, { query: 'keys=all' });
+});
+
+test('the import options Z-up and fit give the model dxf2wire --all-entities --z-up --fit=100 makes',
+  { timeout: TIMEOUT }, async () => {
+    const dxf = (lines) => [[0, 'SECTION'], [2, 'ENTITIES'],
+      ...lines.flatMap(([a, b]) => [[0, 'LINE'], [8, '0'], [10, a[0]], [20, a[1]], [30, a[2]],
+        [11, b[0]], [21, b[1]], [31, b[2]]]),
+      [0, 'ENDSEC'], [0, 'EOF']].map(([code, value]) => `${code}\n${value}\n`).join('');
+    // A site plan in national grid coordinates, and a part drawn Z-up (a
+    // box 40 wide, 20 deep, 10 high).
+    const drawings = {
+      'site.dxf': dxf([[[512345, 4120000, 0], [512395, 4120000, 0]],
+        [[512395, 4120000, 0], [512395, 4120030, 0]], [[512395, 4120030, 0], [512345, 4120000, 0]]]),
+      'part.dxf': dxf([[[0, 0, 0], [40, 0, 0]], [[40, 0, 0], [40, 20, 0]], [[40, 20, 0], [0, 0, 0]],
+        [[0, 0, 0], [0, 0, 10]], [[40, 0, 0], [40, 0, 10]], [[40, 20, 0], [40, 20, 10]]]),
+    };
+    await onPage(async (run) => {
+      await run.page.check('#import-z-up');
+      await run.page.check('#import-fit');
+      await run.page.fill('#import-fit-size', '100');
+      await run.page.dispatchEvent('#import-fit-size', 'change');
+      for (const [name, text] of Object.entries(drawings)) {
+        const model = name.replace('.dxf', '');
+        await importFile(run, name, Buffer.from(text));
+        await waitForFile(run, model);
+        assert.deepEqual(await download(run, model),
+          convertDxf(text, model, ['--all-entities', '--z-up', '--fit=100']), name);
+      }
+      // The options are remembered for the next visit.
+      await run.reload();
+      assert.deepEqual(await run.page.evaluate(() => [document.getElementById('import-z-up').checked,
+        document.getElementById('import-fit').checked, document.getElementById('import-fit-size').value]),
+      [true, true, '100']);
+    });
+  });
+
+test('f･7 in the page points to the drawing button, not to a PDF of P', { timeout: TIMEOUT }, async () => {
+  for (const [lang, hint, desktop] of [['ja', '図面:ﾎﾞﾀﾝ  SHIFT+P:第一角法/第三角法', 'P:図面PDF'],
+    ['en', 'Drawing:button SHIFT+P:1st/3rd angle', 'P:drawing PDF']]) {
+    await onPage(async (run) => {
+      await run.press('F7');
+      const bottom = (await run.hook('screenText')).split('\n')[24];
+      assert.ok(bottom.includes(hint), `${lang}: ${bottom}`);
+      assert.ok(!bottom.includes(desktop), `${lang}: ${bottom}`);
+      await run.press('ESC');
+    }, { lang });
+  }
 });

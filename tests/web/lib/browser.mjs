@@ -35,15 +35,16 @@ export function findChromium() {
 }
 
 // A browser profile: the context plus its folder. close() ends the browser
-// and removes the folder.
-export async function openProfile() {
+// and removes the folder. args: more Chromium flags (e.g. a
+// --host-resolver-rules that gives 127.0.0.1 a school server's name).
+export async function openProfile({ args = [] } = {}) {
   const executablePath = findChromium();
   if (!executablePath) throw new Error('no Chromium found (set CHROMIUM)');
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'wv-web-profile-'));
   const context = await chromium.launchPersistentContext(dir, {
     executablePath,
     headless: true,
-    args: CHROMIUM_FLAGS,
+    args: [...CHROMIUM_FLAGS, ...args],
     acceptDownloads: true,
     viewport: { width: 1400, height: 1000 },
   });

@@ -58,10 +58,11 @@ export function runWireview(steps, { args = [], files = {}, workdir } = {}) {
 
 // Converts a DXF drawing with the console converter into a model file;
 // returns the model file's bytes.
-export function convertDxf(dxfText, modelName) {
+// flags: more of its options (e.g. --all-entities).
+export function convertDxf(dxfText, modelName, flags = []) {
   const dir = scratch('dxf');
   fs.writeFileSync(path.join(dir, 'source.dxf'), dxfText);
-  const proc = spawnSync(DXF2WIRE, ['source.dxf', modelName],
+  const proc = spawnSync(DXF2WIRE, [...flags, 'source.dxf', modelName],
     { cwd: dir, encoding: 'utf-8', timeout: 60000 });
   if (proc.error) throw proc.error;
   if (proc.status !== 0) {

@@ -1,5 +1,6 @@
 // A static file server on 127.0.0.1 at a free port, for the built page.
-// Records every request so that a test can see what the page fetched.
+// Records every request so that a test can see what the page fetched, and
+// the answers (statuses: {path, status}, as a server's log has them).
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -20,6 +21,7 @@ const TYPES = {
 export async function serve(root) {
   const base = path.resolve(root);
   const requests = [];
+  const statuses = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     requests.push(url.pathname);
@@ -32,6 +34,7 @@ export async function serve(root) {
       file = path.join(file, 'index.html');
     }
     fs.readFile(file, (err, body) => {
+      statuses.push({ path: url.pathname, status: err ? 404 : 200 });
       if (err) {
         res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
         return;
@@ -51,6 +54,8 @@ export async function serve(root) {
   return {
     url: `http://127.0.0.1:${port}/`,
     requests,
+    statuses,
+    port,
     close: () => new Promise((resolve) => {
       server.closeAllConnections();
       server.close(resolve);
