@@ -59,6 +59,20 @@ Layer layer_of(ViewKind view) {
   return Layer::front;
 }
 
+Layer hidden_layer_of(ViewKind view) {
+  switch (view) {
+    case ViewKind::front:
+      return Layer::front_hidden;
+    case ViewKind::plan:
+      return Layer::plan_hidden;
+    case ViewKind::right:
+      return Layer::right_hidden;
+    case ViewKind::iso:
+      return Layer::iso_hidden;
+  }
+  return Layer::front_hidden;
+}
+
 // Where a view of width size goes in a cell of width room: toward the
 // front view's cell (so that projected views line up and keep the gap), or
 // centred for the isometric view.
@@ -93,8 +107,18 @@ bool make_sheet(const std::vector<Segment3d>& model,
       sheet.frame.x2 - AREA_INSET, sheet.frame.y2 - AREA_INSET};
 
   std::array<ProjectedView, 4> views;
+  SolidFaces solid;
+  if (options.hidden != HiddenStyle::solid) {
+    solid = find_faces(solid_segments(model));
+    sheet.faces_found = static_cast<int>(solid.faces.size());
+    sheet.undecided_edges = static_cast<int>(solid.undecided.size());
+  }
   for (ViewKind v : ALL_VIEWS)
-    views[static_cast<int>(v)] = project_view(v, model);
+    views[static_cast<int>(v)] = solid.faces.empty()
+                                     ? project_view(v, model)
+                                     : project_solid_view(v, model, solid);
+  if (options.hidden == HiddenStyle::omit)
+    for (ProjectedView& v : views) v.hidden.clear();
 
   // Column widths and row heights in model mm.
   double column_w[2] = {0, 0}, row_h[2] = {0, 0};
@@ -164,6 +188,12 @@ bool make_sheet(const std::vector<Segment3d>& model,
                              {p.origin.x + s * l.b.x, p.origin.y + s * l.b.y},
                              Stroke::outline,
                              layer_of(v.kind)});
+    for (const Line2& l : v.hidden)
+      sheet.lines.push_back({{p.origin.x + s * l.a.x, p.origin.y + s * l.a.y},
+                             {p.origin.x + s * l.b.x, p.origin.y + s * l.b.y},
+                             Stroke::thin,
+                             hidden_layer_of(v.kind),
+                             LineType::hidden});
     PaperText label;
     label.at = {(p.paper_box.x1 + p.paper_box.x2) / 2,
                 p.paper_box.y1 - LABEL_ROOM + 1};

@@ -21,6 +21,9 @@ namespace wv {
 
 enum class SheetSize { a4, a3 };
 enum class Projection { third, first };
+// The edges the solid hides: dashed thin lines, left out, or drawn as the
+// edges in sight (the wireframe as it is).
+enum class HiddenStyle { dashed, omit, solid };
 
 struct SheetOptions {
   SheetSize size = SheetSize::a4;
@@ -32,6 +35,7 @@ struct SheetOptions {
   std::string model_name;             // UTF-8; empty: untitled
   std::string date;                   // as it is to be printed
   Lang lang = Lang::JA;               // of the view names and the labels
+  HiddenStyle hidden = HiddenStyle::dashed;
 };
 
 // Where a view went: paper = origin + scale * view coordinates.
@@ -54,6 +58,10 @@ struct Sheet {
   std::vector<PaperText> texts;
   std::vector<PaperTriangle> triangles;
   std::vector<PaperCircle> circles;
+  // The solid behind the wireframe: faces found, edges left undecided
+  // (drawn in sight). No faces: every edge is drawn as it is.
+  int faces_found = 0;
+  int undecided_edges = 0;
 
   const PlacedView& view(ViewKind kind) const {
     return views[static_cast<int>(kind)];

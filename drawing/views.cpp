@@ -110,6 +110,82 @@ Vec2 project(ViewKind view, const Point3d& p) {
   return {};
 }
 
+ViewFrame view_frame(ViewKind view) {
+  switch (view) {
+    case ViewKind::front:
+      return {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    case ViewKind::plan:
+      return {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}};
+    case ViewKind::right:
+      return {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}};
+    case ViewKind::iso:
+      break;
+  }
+  const double ct = std::cos(ISO_YAW_DEG * DEG),
+               st = std::sin(ISO_YAW_DEG * DEG);
+  const double cp = std::cos(ISO_PITCH_DEG * DEG);
+  const double sp = std::sin(ISO_PITCH_DEG * DEG);
+  return {{ct, 0, -st}, {-st * sp, cp, -ct * sp}, {st * cp, sp, ct * cp}};
+}
+
+std::vector<Seg3> solid_segments(const std::vector<Segment3d>& model) {
+  std::vector<Seg3> out;
+  out.reserve(model.size());
+  for (const Segment3d& s : model)
+    out.push_back({{s.a.x, s.a.y, s.a.z}, {s.b.x, s.b.y, s.b.z}});
+  return out;
+}
+
+std::vector<Line2> uncovered_parts(const std::vector<Line2>& lines,
+                                   const std::vector<Line2>& cover) {
+  std::vector<LineKey> covers;
+  for (const Line2& c : cover)
+    if (std::hypot(c.b.x - c.a.x, c.b.y - c.a.y) >= MIN_LENGTH)
+      covers.push_back(key_of(c));
+  std::vector<Line2> out;
+  for (const Line2& l : lines) {
+    if (std::hypot(l.b.x - l.a.x, l.b.y - l.a.y) < MIN_LENGTH) continue;
+    const LineKey k = key_of(l);
+    std::vector<std::pair<double, double>> left = {{k.t1, k.t2}};
+    for (const LineKey& c : covers) {
+      if (std::abs(c.angle - k.angle) > ANGLE_TOLERANCE ||
+          std::abs(c.offset - k.offset) > OFFSET_TOLERANCE)
+        continue;
+      std::vector<std::pair<double, double>> next;
+      for (const auto& [t1, t2] : left) {
+        if (c.t2 <= t1 || c.t1 >= t2) {
+          next.push_back({t1, t2});
+          continue;
+        }
+        if (c.t1 > t1) next.push_back({t1, c.t1});
+        if (c.t2 < t2) next.push_back({c.t2, t2});
+      }
+      left = std::move(next);
+    }
+    const double cx = std::cos(k.angle), cy = std::sin(k.angle);
+    for (const auto& [t1, t2] : left)
+      if (t2 - t1 >= OFFSET_TOLERANCE)
+        out.push_back({{t1 * cx - k.offset * cy, t1 * cy + k.offset * cx},
+                       {t2 * cx - k.offset * cy, t2 * cy + k.offset * cx}});
+  }
+  return out;
+}
+
+ProjectedView project_solid_view(ViewKind view,
+                                 const std::vector<Segment3d>& model,
+                                 const SolidFaces& solid) {
+  ProjectedView out = project_view(view, model);
+  std::vector<Line2> seen, hidden;
+  for (const ViewPiece& p : view_pieces(solid, view_frame(view))) {
+    const Line2 l{project(view, {p.a.x, p.a.y, p.a.z}),
+                  project(view, {p.b.x, p.b.y, p.b.z})};
+    (p.hidden ? hidden : seen).push_back(l);
+  }
+  out.lines = dedup_lines(seen);
+  out.hidden = uncovered_parts(dedup_lines(hidden), out.lines);
+  return out;
+}
+
 std::vector<Line2> dedup_lines(const std::vector<Line2>& lines) {
   std::vector<LineKey> keys;
   keys.reserve(lines.size());

@@ -53,6 +53,9 @@ void apply_sheet_options(App& app, const HostOptions& host) {
   o.dimensions = host.dimensions;
   o.grid = host.grid;
   if (!host.scale_drawing.empty()) o.scale = parse_scale(host.scale_drawing);
+  o.hidden = host.hidden == "omit"    ? HiddenStyle::omit
+             : host.hidden == "solid" ? HiddenStyle::solid
+                                      : HiddenStyle::dashed;
   app.st.first_angle = host.first_angle ? 1 : 0;
 }
 

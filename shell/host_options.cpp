@@ -87,6 +87,12 @@ bool parse_host_options(const std::vector<std::string>& args,
         return false;
       }
       options.scale_drawing = value;
+    } else if (take_value(arg, "--hidden", value)) {
+      if (value != "dashed" && value != "omit" && value != "solid") {
+        error = "--hidden needs dashed, omit or solid";
+        return false;
+      }
+      options.hidden = value;
     } else if (arg == "--help") {
       options.help = true;
     } else if (arg == "--version") {
@@ -160,6 +166,9 @@ Host options:
                    standard scale at which the views fit)
   --dimensions     overall dimensions on the drawings
   --grid           a grid of the cursor step (/U) behind the views
+  --hidden=dashed|omit|solid  the edges the solid hides on the drawings:
+                   dashed thin lines (default, when the wireframe's faces are
+                   found), left out, or drawn like the others
   On the third-angle display, P writes NAME.pdf into the current directory
   (never replacing a file) and SHIFT+P switches third/first angle.
   --samples        copy the sample models (and the blank sheet 白紙) into

@@ -35,6 +35,8 @@ struct HostOptions {
   bool dimensions = false;
   bool grid = false;
   std::string scale_drawing;  // "1:N" or "N:1", checked when parsed
+  // The hidden edges on the drawings: "dashed" (default), "omit", "solid".
+  std::string hidden = "dashed";
 };
 
 // False with a one-line message for an unknown or malformed option.
