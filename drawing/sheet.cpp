@@ -73,6 +73,20 @@ Layer hidden_layer_of(ViewKind view) {
   return Layer::front_hidden;
 }
 
+Layer centre_layer_of(ViewKind view) {
+  switch (view) {
+    case ViewKind::front:
+      return Layer::front_centre;
+    case ViewKind::plan:
+      return Layer::plan_centre;
+    case ViewKind::right:
+      return Layer::right_centre;
+    case ViewKind::iso:
+      return Layer::iso_centre;
+  }
+  return Layer::front_centre;
+}
+
 // Where a view of width size goes in a cell of width room: toward the
 // front view's cell (so that projected views line up and keep the gap), or
 // centred for the isometric view.
@@ -117,6 +131,9 @@ bool make_sheet(const std::vector<Segment3d>& model,
     views[static_cast<int>(v)] = solid.faces.empty()
                                      ? project_view(v, model)
                                      : project_solid_view(v, model, solid);
+  const std::vector<CircleAxis> axes = solid.faces.empty()
+                                           ? std::vector<CircleAxis>{}
+                                           : circle_axes(solid.graph);
   if (options.hidden == HiddenStyle::omit)
     for (ProjectedView& v : views) v.hidden.clear();
 
@@ -194,6 +211,18 @@ bool make_sheet(const std::vector<Segment3d>& model,
                              Stroke::thin,
                              hidden_layer_of(v.kind),
                              LineType::hidden});
+    if (!solid.faces.empty()) {
+      // Centre lines where no edge is drawn.
+      std::vector<Line2> drawn = v.lines;
+      drawn.insert(drawn.end(), v.hidden.begin(), v.hidden.end());
+      for (const Line2& l : uncovered_parts(
+               centre_lines(v.kind, axes, CENTRE_LINE_EXTENSION / s), drawn))
+        sheet.lines.push_back({{p.origin.x + s * l.a.x, p.origin.y + s * l.a.y},
+                               {p.origin.x + s * l.b.x, p.origin.y + s * l.b.y},
+                               Stroke::thin,
+                               centre_layer_of(v.kind),
+                               LineType::centre});
+    }
     PaperText label;
     label.at = {(p.paper_box.x1 + p.paper_box.x2) / 2,
                 p.paper_box.y1 - LABEL_ROOM + 1};

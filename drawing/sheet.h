@@ -100,5 +100,6 @@ inline constexpr double DIMENSION_OFFSET = 8;  // view to dimension line
 inline constexpr double DIMENSION_ROOM = 14;   // kept around the views
 inline constexpr double VIEW_LABEL_HEIGHT = 3.5;
 inline constexpr double DIMENSION_TEXT_HEIGHT = 3.5;
+inline constexpr double CENTRE_LINE_EXTENSION = 3;  // past circle or axis end
 
 }  // namespace wv

@@ -128,6 +128,41 @@ ViewFrame view_frame(ViewKind view) {
   return {{ct, 0, -st}, {-st * sp, cp, -ct * sp}, {st * cp, sp, ct * cp}};
 }
 
+std::vector<Line2> centre_lines(ViewKind view,
+                                const std::vector<CircleAxis>& axes,
+                                double extend) {
+  // An axis this close to the line of sight (or to the paper) is seen
+  // along (or across).
+  constexpr double ALIGNED = 1e-6;
+  const ViewFrame f = view_frame(view);
+  std::vector<Line2> out;
+  auto at = [&](Vec3 p) { return project(view, {p.x, p.y, p.z}); };
+  for (const CircleAxis& a : axes) {
+    const double along = std::abs(dot(a.direction, f.toward));
+    if (along > 1 - ALIGNED) {
+      // Across the circle's points (a half circle's lines stop short on
+      // its open side).
+      const Vec2 c = at(a.from);
+      Box2 b{c.x, c.y, c.x, c.y};
+      for (Vec3 p : a.rim) {
+        const Vec2 q = at(p);
+        b = {std::min(b.x1, q.x), std::min(b.y1, q.y), std::max(b.x2, q.x),
+             std::max(b.y2, q.y)};
+      }
+      out.push_back({{b.x1 - extend, c.y}, {b.x2 + extend, c.y}});
+      out.push_back({{c.x, b.y1 - extend}, {c.x, b.y2 + extend}});
+    } else if (along < ALIGNED) {
+      const Vec2 p = at(a.from), q = at(a.to);
+      const double dx = q.x - p.x, dy = q.y - p.y;
+      const double len = std::hypot(dx, dy);
+      if (len < MIN_LENGTH) continue;
+      const double ux = dx / len * extend, uy = dy / len * extend;
+      out.push_back({{p.x - ux, p.y - uy}, {q.x + ux, q.y + uy}});
+    }
+  }
+  return out;
+}
+
 std::vector<Seg3> solid_segments(const std::vector<Segment3d>& model) {
   std::vector<Seg3> out;
   out.reserve(model.size());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing/geometry.h"
+#include "solid/circle_axes.h"
 #include "solid/hidden_lines.h"
 
 namespace wv {
@@ -47,6 +48,15 @@ ProjectedView project_solid_view(ViewKind view,
 // The parts of the lines that no line of cover lies on.
 std::vector<Line2> uncovered_parts(const std::vector<Line2>& lines,
                                    const std::vector<Line2>& cover);
+
+// The centre lines of the circles' axes in a view: where the view looks
+// along an axis, two lines crossing at the centre, each extend past the
+// circle (on the open side of a half circle, past the centre); where it looks
+// across one, the axis, extend past the end circles. Axes seen at a slant get
+// none.
+std::vector<Line2> centre_lines(ViewKind view,
+                                const std::vector<CircleAxis>& axes,
+                                double extend);
 
 std::vector<Seg3> solid_segments(const std::vector<Segment3d>& model);
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <tuple>
 
+#include "solid/circle_axes.h"
 #include "solid/faces.h"
 #include "tests/solid/given_solids.h"
 
@@ -185,6 +186,54 @@ TEST(Faces, AnAmbiguousGridEndsWithoutFaces) {
   const SolidFaces found = find_faces(wire);
   EXPECT_TRUE(found.faces.empty());
   EXPECT_FALSE(found.undecided.empty());
+}
+
+}  // namespace
+}  // namespace wv
+
+namespace wv {
+namespace {
+
+TEST(CircleAxes, OfHalfAndFullCirclesOnlyOneAxisPerCylinder) {
+  const auto solids = test::given_solids();
+  auto axes_of = [&](const char* name) {
+    for (const auto& s : solids)
+      if (s.name == name)
+        return circle_axes(build_wire_graph(test::wireframe_of(s)));
+    return std::vector<CircleAxis>{};
+  };
+  EXPECT_TRUE(axes_of("cube").empty());
+  // The half cylinder: radius 40 about (40, 0), from z = 0 to z = 60.
+  const auto half = axes_of("half cylinder");
+  ASSERT_EQ(half.size(), 1u);
+  EXPECT_NEAR(half[0].radius, 40, 1e-6);
+  EXPECT_NEAR(std::abs(half[0].direction.z), 1, 1e-9);
+  EXPECT_NEAR(std::abs(half[0].to.z - half[0].from.z), 60, 1e-6);
+  EXPECT_NEAR(half[0].from.x, 40, 1e-6);
+  EXPECT_NEAR(half[0].from.y, 0, 1e-6);
+  // The cylinder: radius 25 about x = z = 30, from y = 0 to y = 50.
+  const auto full = axes_of("cylinder");
+  ASSERT_EQ(full.size(), 1u);
+  EXPECT_NEAR(full[0].radius, 25, 1e-6);
+  EXPECT_NEAR(std::abs(full[0].to.y - full[0].from.y), 50, 1e-6);
+  EXPECT_NEAR(full[0].from.x, 30, 1e-6);
+  EXPECT_NEAR(full[0].from.z, 30, 1e-6);
+}
+
+TEST(CircleAxes, AQuarterArcHasNone) {
+  // A rounded corner: a quarter circle of five chords.
+  std::vector<Seg3> wire;
+  for (int i = 0; i < 5; ++i) {
+    const double a0 = i * M_PI / 10, a1 = (i + 1) * M_PI / 10;
+    wire.push_back({{10 * std::cos(a0), 10 * std::sin(a0), 0},
+                    {10 * std::cos(a1), 10 * std::sin(a1), 0}});
+  }
+  wire.push_back({{10, 0, 0}, {0, 0, 0}});
+  wire.push_back({{0, 0, 0}, {0, 10, 0}});
+  wire.push_back({{10, 0, 0}, {10, 0, 5}});
+  wire.push_back({{0, 10, 0}, {0, 10, 5}});
+  ASSERT_EQ(build_wire_graph(wire).arcs.size(), 1u);
+  EXPECT_TRUE(circle_axes(build_wire_graph(wire)).empty());
 }
 
 }  // namespace
