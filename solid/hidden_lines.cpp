@@ -14,6 +14,11 @@ constexpr double HLR_TOLERANCE = 1e-3;
 constexpr double EDGE_ON = 1e-6;
 // Pieces shorter than this part of an edge are not split off.
 constexpr double MIN_PIECE = 1e-9;
+// The grid of facets has this many cells a side.
+constexpr int GRID_SIDE = 32;
+// Loops of more points than this get strips, about this many sides each.
+constexpr std::size_t STRIP_MIN_POINTS = 16;
+constexpr std::size_t SIDES_PER_STRIP = 4;
 
 double cross2(double ax, double ay, double bx, double by) {
   return ax * by - ay * bx;
@@ -30,6 +35,31 @@ double segment_distance(double px, double py, double ax, double ay, double bx,
 
 }  // namespace
 
+namespace {
+
+int strip_of(const auto& strips, double y) {
+  const int rows = static_cast<int>(strips.rows.size());
+  return std::clamp(
+      static_cast<int>(std::floor((y - strips.y1) / strips.height)), 0,
+      rows - 1);
+}
+
+}  // namespace
+
+template <typename Side>
+void HiddenLines::sides_between(const Facet& f, std::size_t k, double y1,
+                                double y2, Side side) {
+  const Strips& strips = f.strips[k];
+  if (strips.rows.empty()) {
+    for (std::size_t i = 0; i < f.loops[k].size(); ++i)
+      side(static_cast<int>(i));
+    return;
+  }
+  for (int r = strip_of(strips, y1), last = strip_of(strips, y2); r <= last;
+       ++r)
+    for (int i : strips.rows[r]) side(i);
+}
+
 HiddenLines::HiddenLines(const SolidFaces& solid, const ViewFrame& frame)
     : frame_(frame) {
   const auto& vertices = solid.graph.vertices;
@@ -45,6 +75,8 @@ HiddenLines::HiddenLines(const SolidFaces& solid, const ViewFrame& frame)
     bool first = true;
     for (const auto& loop : face.loops) {
       std::vector<Point> points;
+      Box lb;
+      bool first_point = true;
       for (int v : loop) {
         const Vec3 p = vertices[v];
         const Point q{dot(p, frame.right), dot(p, frame.up)};
@@ -60,25 +92,110 @@ HiddenLines::HiddenLines(const SolidFaces& solid, const ViewFrame& frame)
         f.y1 = std::min(f.y1, q.y);
         f.y2 = std::max(f.y2, q.y);
         f.max_depth = std::max(f.max_depth, depth);
+        if (first_point) lb = {q.x, q.y, q.x, q.y};
+        first_point = false;
+        lb = {std::min(lb.x1, q.x), std::min(lb.y1, q.y), std::max(lb.x2, q.x),
+              std::max(lb.y2, q.y)};
         points.push_back(q);
       }
+      Strips strips;
+      const std::size_t n = points.size();
+      if (n > STRIP_MIN_POINTS && lb.y2 > lb.y1) {
+        const std::size_t rows = n / SIDES_PER_STRIP;
+        strips.y1 = lb.y1;
+        strips.height = (lb.y2 - lb.y1) / static_cast<double>(rows);
+        strips.rows.resize(rows);
+        for (std::size_t i = 0; i < n; ++i) {
+          const Point c = points[(i + n - 1) % n], d = points[i];
+          const int r1 = strip_of(strips, std::min(c.y, d.y));
+          const int r2 = strip_of(strips, std::max(c.y, d.y));
+          for (int r = r1; r <= r2; ++r)
+            strips.rows[r].push_back(static_cast<int>(i));
+        }
+      }
       f.loops.push_back(std::move(points));
+      f.loop_boxes.push_back(lb);
+      f.strips.push_back(std::move(strips));
     }
     if (!first) facets_.push_back(std::move(f));
   }
+  if (facets_.empty()) return;
+  grid_box_ = {facets_[0].x1, facets_[0].y1, facets_[0].x2, facets_[0].y2};
+  for (const Facet& f : facets_)
+    grid_box_ = {std::min(grid_box_.x1, f.x1), std::min(grid_box_.y1, f.y1),
+                 std::max(grid_box_.x2, f.x2), std::max(grid_box_.y2, f.y2)};
+  cell_w_ = std::max((grid_box_.x2 - grid_box_.x1) / GRID_SIDE, HLR_TOLERANCE);
+  cell_h_ = std::max((grid_box_.y2 - grid_box_.y1) / GRID_SIDE, HLR_TOLERANCE);
+  cells_.resize(GRID_SIDE * GRID_SIDE);
+  stamp_.assign(facets_.size(), 0);
+  for (int i = 0; i < static_cast<int>(facets_.size()); ++i) {
+    const Facet& f = facets_[i];
+    const auto [c1, r1, c2, r2] = cell_range({f.x1, f.y1, f.x2, f.y2});
+    for (int r = r1; r <= r2; ++r)
+      for (int c = c1; c <= c2; ++c) cells_[r * GRID_SIDE + c].push_back(i);
+  }
+}
+
+std::array<int, 4> HiddenLines::cell_range(const Box& b) const {
+  auto column = [&](double x) {
+    return std::clamp(
+        static_cast<int>(std::floor((x - grid_box_.x1) / cell_w_)), 0,
+        GRID_SIDE - 1);
+  };
+  auto row = [&](double y) {
+    return std::clamp(
+        static_cast<int>(std::floor((y - grid_box_.y1) / cell_h_)), 0,
+        GRID_SIDE - 1);
+  };
+  return {column(b.x1 - HLR_TOLERANCE), row(b.y1 - HLR_TOLERANCE),
+          column(b.x2 + HLR_TOLERANCE), row(b.y2 + HLR_TOLERANCE)};
+}
+
+void HiddenLines::facets_near(const Box& b, std::vector<int>& out) const {
+  out.clear();
+  if (facets_.empty() || b.x2 < grid_box_.x1 - HLR_TOLERANCE ||
+      b.x1 > grid_box_.x2 + HLR_TOLERANCE ||
+      b.y2 < grid_box_.y1 - HLR_TOLERANCE ||
+      b.y1 > grid_box_.y2 + HLR_TOLERANCE)
+    return;
+  ++stamp_now_;
+  const auto [c1, r1, c2, r2] = cell_range(b);
+  for (int r = r1; r <= r2; ++r)
+    for (int c = c1; c <= c2; ++c)
+      for (int i : cells_[r * GRID_SIDE + c])
+        if (stamp_[i] != stamp_now_) {
+          stamp_[i] = stamp_now_;
+          out.push_back(i);
+        }
+  std::sort(out.begin(), out.end());
 }
 
 bool HiddenLines::strictly_inside(Point p, const Facet& f) const {
   bool in = false;
-  for (const auto& loop : f.loops)
-    for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
-      const Point a = loop[i], b = loop[j];
+  for (std::size_t k = 0; k < f.loops.size(); ++k) {
+    // A loop whose box does not hold the point is crossed an even number
+    // of times by the ray from it, and is not near it.
+    const Box& lb = f.loop_boxes[k];
+    if (p.x < lb.x1 - HLR_TOLERANCE || p.x > lb.x2 + HLR_TOLERANCE ||
+        p.y < lb.y1 - HLR_TOLERANCE || p.y > lb.y2 + HLR_TOLERANCE)
+      continue;
+    const auto& loop = f.loops[k];
+    const std::size_t n = loop.size();
+    bool near = false;
+    sides_between(f, k, p.y - HLR_TOLERANCE, p.y + HLR_TOLERANCE, [&](int i) {
+      const Point a = loop[i], b = loop[(i + n - 1) % n];
       if (segment_distance(p.x, p.y, a.x, a.y, b.x, b.y) < HLR_TOLERANCE)
-        return false;
+        near = true;
+    });
+    if (near) return false;
+    // The sides the ray to the right crosses, each once: one strip.
+    sides_between(f, k, p.y, p.y, [&](int i) {
+      const Point a = loop[i], b = loop[(i + n - 1) % n];
       if ((a.y > p.y) != (b.y > p.y) &&
           p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
         in = !in;
-    }
+    });
+  }
   return in;
 }
 
@@ -92,7 +209,10 @@ std::vector<Interval> HiddenLines::hidden_parts(Vec3 a, Vec3 b) const {
   const double edge_length = std::hypot(dx, dy);
   std::vector<Interval> hidden;
   std::vector<double> cuts;
-  for (const Facet& f : facets_) {
+  std::vector<int> near;
+  facets_near({lx, ly, hx, hy}, near);
+  for (int index : near) {
+    const Facet& f = facets_[index];
     if (hx < f.x1 - HLR_TOLERANCE || lx > f.x2 + HLR_TOLERANCE ||
         hy < f.y1 - HLR_TOLERANCE || ly > f.y2 + HLR_TOLERANCE)
       continue;
@@ -108,9 +228,15 @@ std::vector<Interval> HiddenLines::hidden_parts(Vec3 a, Vec3 b) const {
     cuts.assign({0.0, 1.0});
     const double f0 = ahead(0), f1 = ahead(1);
     if ((f0 > 0) != (f1 > 0) && f0 != f1) cuts.push_back(f0 / (f0 - f1));
-    for (const auto& loop : f.loops)
-      for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
-        const Point c = loop[j], d = loop[i];
+    for (std::size_t k = 0; k < f.loops.size(); ++k) {
+      const Box& lb = f.loop_boxes[k];
+      if (hx < lb.x1 - HLR_TOLERANCE || lx > lb.x2 + HLR_TOLERANCE ||
+          hy < lb.y1 - HLR_TOLERANCE || ly > lb.y2 + HLR_TOLERANCE)
+        continue;
+      const auto& loop = f.loops[k];
+      const std::size_t n = loop.size();
+      sides_between(f, k, ly - HLR_TOLERANCE, hy + HLR_TOLERANCE, [&](int i) {
+        const Point c = loop[(i + n - 1) % n], d = loop[i];
         const double ex = d.x - c.x, ey = d.y - c.y;
         const double denom = cross2(dx, dy, ex, ey);
         const double elength = std::hypot(ex, ey);
@@ -128,7 +254,8 @@ std::vector<Interval> HiddenLines::hidden_parts(Vec3 a, Vec3 b) const {
             if (t > 0 && t < 1) cuts.push_back(t);
           }
         }
-      }
+      });
+    }
     std::sort(cuts.begin(), cuts.end());
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
       const double t0 = cuts[i], t1 = cuts[i + 1];
