@@ -196,6 +196,92 @@ class FaceChoice {
   int solutions_ = 0, nodes_ = 0;
 };
 
+// Which way a face's loops run along each of its edges: +1 from the
+// edge's a to b.
+std::vector<std::pair<int, int>> edge_senses(const WireGraph& g,
+                                             const SolidFace& f) {
+  std::vector<std::pair<int, int>> out;
+  for (const auto& loop : f.loops)
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+      const int u = loop[i], v = loop[(i + 1) % loop.size()];
+      const int e = g.edge_between(u, v);
+      if (e < 0 || !std::binary_search(f.edges.begin(), f.edges.end(), e))
+        continue;
+      out.push_back({e, g.edges[e].a == u ? 1 : -1});
+    }
+  return out;
+}
+
+void flip(SolidFace& f) {
+  f.normal = -1.0 * f.normal;
+  f.offset = -f.offset;
+  for (auto& loop : f.loops) std::reverse(loop.begin(), loop.end());
+}
+
+// Turn the faces of each closed piece so that their loops run the opposite
+// ways along every shared edge, then all of them outward (a positive
+// volume).
+void orient_faces(const WireGraph& g, std::vector<SolidFace>& faces) {
+  const int n = static_cast<int>(faces.size());
+  std::vector<std::vector<int>> of_edge(g.edges.size());
+  for (int i = 0; i < n; ++i)
+    for (int e : faces[i].edges) of_edge[e].push_back(i);
+  std::vector<std::vector<std::pair<int, int>>> senses(n);
+  for (int i = 0; i < n; ++i) {
+    senses[i] = edge_senses(g, faces[i]);
+    std::sort(senses[i].begin(), senses[i].end());
+  }
+  auto sense_of = [&](int f, int e) {
+    const auto it =
+        std::lower_bound(senses[f].begin(), senses[f].end(), std::pair{e, -2});
+    return it != senses[f].end() && it->first == e ? it->second : 0;
+  };
+  std::vector<int> flipped(n, 1);
+  std::vector<int> piece(n, -1);
+  for (int start = 0; start < n; ++start) {
+    if (piece[start] >= 0) continue;
+    std::vector<int> members = {start}, queue = {start};
+    piece[start] = start;
+    bool consistent = true;
+    while (!queue.empty()) {
+      const int f = queue.back();
+      queue.pop_back();
+      for (const auto& [e, raw] : senses[f])
+        for (int other : of_edge[e]) {
+          if (other == f) continue;
+          const int sense = raw * flipped[f];
+          const int other_sense = sense_of(other, e) * flipped[other];
+          if (piece[other] < 0) {
+            if (other_sense == sense) {
+              flip(faces[other]);
+              flipped[other] = -1;
+            }
+            piece[other] = start;
+            members.push_back(other);
+            queue.push_back(other);
+          } else if (other_sense == sense) {
+            consistent = false;
+          }
+        }
+    }
+    if (!consistent) continue;
+    double volume = 0;
+    for (int f : members) {
+      Vec3 area{};
+      for (const auto& loop : faces[f].loops)
+        for (std::size_t i = 0; i < loop.size(); ++i)
+          area = area + cross(g.vertices[loop[i]],
+                              g.vertices[loop[(i + 1) % loop.size()]]);
+      volume += faces[f].offset * dot(faces[f].normal, area) / 6;
+    }
+    if (std::abs(volume) <= SOLID_TOLERANCE) continue;
+    for (int f : members) {
+      if (volume < 0) flip(faces[f]);
+      faces[f].outward = true;
+    }
+  }
+}
+
 }  // namespace
 
 int SolidFaces::edges_with(int n) const {
@@ -232,6 +318,7 @@ SolidFaces find_faces(const std::vector<Seg3>& segments) {
   for (const auto& [root, group] : members)
     for (int c : choice.solve(group)) out.faces.push_back(candidates[c]);
 
+  orient_faces(g, out.faces);
   out.faces_of_edge.assign(g.edges.size(), 0);
   for (const SolidFace& f : out.faces)
     for (int e : f.edges) ++out.faces_of_edge[e];

@@ -18,6 +18,9 @@ struct SolidFace {
   std::vector<int> edges;  // the edges bordering it
   Vec3 normal;             // unit; the plane is dot(normal, p) == offset
   double offset = 0;
+  // The normal points out of the solid (the loops run counter-clockwise
+  // about it); false where the faces of a piece cannot be oriented.
+  bool outward = false;
 };
 
 struct SolidFaces {

@@ -30,7 +30,8 @@ double segment_distance(double px, double py, double ax, double ay, double bx,
   const double len2 = dx * dx + dy * dy;
   double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
   t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(px - ax - t * dx, py - ay - t * dy);
+  const double ex = px - ax - t * dx, ey = py - ay - t * dy;
+  return std::sqrt(ex * ex + ey * ey);
 }
 
 }  // namespace
@@ -66,6 +67,9 @@ HiddenLines::HiddenLines(const SolidFaces& solid, const ViewFrame& frame)
   for (const SolidFace& face : solid.faces) {
     const double nw = dot(face.normal, frame.toward);
     if (std::abs(nw) < EDGE_ON) continue;
+    // What a face turned away hides, the faces in front of it hide too:
+    // a ray that enters the solid leaves it again toward the viewer.
+    if (face.outward && nw < 0) continue;
     Facet f;
     f.normal = face.normal;
     f.offset = face.offset;
@@ -206,7 +210,7 @@ std::vector<Interval> HiddenLines::hidden_parts(Vec3 a, Vec3 b) const {
   const double dx = pb.x - pa.x, dy = pb.y - pa.y;
   const double lx = std::min(pa.x, pb.x), hx = std::max(pa.x, pb.x);
   const double ly = std::min(pa.y, pb.y), hy = std::max(pa.y, pb.y);
-  const double edge_length = std::hypot(dx, dy);
+  const double edge_length = std::sqrt(dx * dx + dy * dy);
   std::vector<Interval> hidden;
   std::vector<double> cuts;
   std::vector<int> near;
@@ -237,9 +241,14 @@ std::vector<Interval> HiddenLines::hidden_parts(Vec3 a, Vec3 b) const {
       const std::size_t n = loop.size();
       sides_between(f, k, ly - HLR_TOLERANCE, hy + HLR_TOLERANCE, [&](int i) {
         const Point c = loop[(i + n - 1) % n], d = loop[i];
+        if (std::max(c.x, d.x) < lx - HLR_TOLERANCE ||
+            std::min(c.x, d.x) > hx + HLR_TOLERANCE ||
+            std::max(c.y, d.y) < ly - HLR_TOLERANCE ||
+            std::min(c.y, d.y) > hy + HLR_TOLERANCE)
+          return;
         const double ex = d.x - c.x, ey = d.y - c.y;
         const double denom = cross2(dx, dy, ex, ey);
-        const double elength = std::hypot(ex, ey);
+        const double elength = std::sqrt(ex * ex + ey * ey);
         if (std::abs(denom) > 1e-12 * edge_length * elength) {
           const double t = cross2(c.x - pa.x, c.y - pa.y, ex, ey) / denom;
           const double s = cross2(c.x - pa.x, c.y - pa.y, dx, dy) / denom;

@@ -238,3 +238,29 @@ TEST(CircleAxes, AQuarterArcHasNone) {
 
 }  // namespace
 }  // namespace wv
+
+namespace wv {
+namespace {
+
+TEST(Faces, OfConvexSolidsPointAwayFromTheirMiddle) {
+  for (const test::GivenSolid& s : test::given_solids()) {
+    if (s.name != "cube" && s.name != "wedge" && s.name != "pyramid" &&
+        s.name != "cylinder")
+      continue;
+    SCOPED_TRACE(s.name);
+    const SolidFaces found = find_faces(test::wireframe_of(s));
+    const auto& v = found.graph.vertices;
+    Vec3 middle{};
+    for (Vec3 p : v) middle = middle + (1.0 / v.size()) * p;
+    for (const SolidFace& f : found.faces) {
+      EXPECT_TRUE(f.outward);
+      Vec3 centre{};
+      for (int i : f.loops[0])
+        centre = centre + (1.0 / f.loops[0].size()) * v[i];
+      EXPECT_GT(dot(f.normal, centre - middle), 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wv
