@@ -93,6 +93,8 @@ bool parse_host_options(const std::vector<std::string>& args,
         return false;
       }
       options.hidden = value;
+    } else if (arg == "--hidden-lines") {
+      options.hidden_lines = true;
     } else if (arg == "--help") {
       options.help = true;
     } else if (arg == "--version") {
@@ -169,6 +171,8 @@ Host options:
   --hidden=dashed|omit|solid  the edges the solid hides on the drawings:
                    dashed thin lines (default, when the wireframe's faces are
                    found), left out, or drawn like the others
+  --hidden-lines   the edges the solid hides dashed in the views of the
+                   screen too (main views, spin, f7); off by default
   On the third-angle display, P writes NAME.pdf into the current directory
   (never replacing a file) and SHIFT+P switches third/first angle.
   --samples        copy the sample models (and the blank sheet 白紙) into

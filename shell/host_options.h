@@ -37,6 +37,7 @@ struct HostOptions {
   std::string scale_drawing;  // "1:N" or "N:1", checked when parsed
   // The hidden edges on the drawings: "dashed" (default), "omit", "solid".
   std::string hidden = "dashed";
+  bool hidden_lines = false;  // the screen's views too, dashed
 };
 
 // False with a one-line message for an unknown or malformed option.

@@ -2,7 +2,10 @@
 through it (ｱﾅｱｷ) exported as SVG, DXF and PDF; the hole's edges dashed in
 the views across the plate, none in the view through the hole; the PDF
 rendered with pdftoppm, the DXF read back with ezdxf; --hidden=omit and
---hidden=solid; a wireframe without faces drawn as before."""
+--hidden=solid; a wireframe without faces drawn as before. On the screen
+with --hidden-lines: the hidden edges dashed 4 pixels on, 2 off in the
+views and on the third-angle display, in both languages; the screens
+without the option as they are."""
 import os
 import sys
 
@@ -15,6 +18,7 @@ except ImportError:
         os.execv('/usr/bin/python3', ['/usr/bin/python3', *sys.argv])
     raise
 
+import re
 import shutil
 import subprocess
 import tempfile
@@ -22,7 +26,7 @@ import unittest
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-from wvtest import WIREVIEW, model_file, png_rows
+from wvtest import WIREVIEW, WireviewTest, model_file, png_rows, text_at
 
 
 def box(x0, y0, z0, x1, y1, z1):
@@ -177,6 +181,61 @@ class HiddenEdges(unittest.TestCase):
                 self.assertTrue(4 <= n <= 14, runs)
         outline = next(e for e in lines if e.dxf.layer == 'FRONT')
         self.assertEqual([d for d, _ in dark_runs(outline)], [True])
+
+
+WHITE = 7
+THIRD_ANGLE_WAITS = ['F7', 'wait 1', 'wait 1', 'wait 1']
+
+
+# Three dashes of 4 white pixels or more, 2 black between them.
+DASHES = re.compile(r'(?:^|0)(?:111100){2}1111(?:0|$)')
+
+
+def dashed_columns(page):
+    """Columns of the page that hold a dashed line, 4 pixels on, 2 off."""
+    out = []
+    for x in range(len(page[0])):
+        column = ''.join('1' if row[x] == WHITE else '0' for row in page)
+        if DASHES.search(column):
+            out.append(x)
+    return out
+
+
+class HiddenEdgesOnScreen(WireviewTest):
+    def run_plate(self, steps, *args):
+        return self.run_wv(steps, args=[*args, NAME], files={NAME: PLATE})
+
+    def test_plan_view_dashes_the_hole_walls(self):
+        for lang, label in (('ja', ' 平面図 '), ('en', '  Plan  ')):
+            with self.subTest(lang=lang):
+                r = self.run_plate(['F4', 'dump plan'], '--hidden-lines',
+                                   '--lang=' + lang)
+                # The two walls across the view, one dashed column each.
+                self.assertEqual(len(dashed_columns(r.page('plan'))), 2)
+                self.assertEqual(text_at(r.screen('plan'), 23, 59, 8), label)
+
+    def test_without_the_option_nothing_is_dashed(self):
+        r = self.run_plate(['F4', 'dump plan'])
+        self.assertEqual(dashed_columns(r.page('plan')), [])
+
+    def test_views_without_hidden_edges_are_drawn_as_without_it(self):
+        # The front view looks through the hole; the open square has no
+        # faces at all.
+        square = model_file((5, 5, 0), [(0, 0, 0, 10, 0, 0), (10, 0, 0, 10, 10, 0),
+                                        (10, 10, 0, 0, 10, 0), (0, 10, 0, 0, 0, 0)])
+        for files, steps in (({NAME: PLATE}, ['F3', 'dump a']),
+                             ({NAME: square}, ['F6', 'dump a'])):
+            with self.subTest(steps=steps):
+                plain = self.run_wv(steps, args=[NAME], files=files)
+                dashed = self.run_wv(steps, args=['--hidden-lines', NAME],
+                                     files=files)
+                self.assertEqual(plain.page('a'), dashed.page('a'))
+
+    def test_third_angle_display_dashes_them_too(self):
+        r = self.run_plate(THIRD_ANGLE_WAITS + ['dump f7'], '--hidden-lines')
+        plain = self.run_plate(THIRD_ANGLE_WAITS + ['dump f7'])
+        self.assertGreaterEqual(len(dashed_columns(r.page('f7'))), 2)
+        self.assertEqual(dashed_columns(plain.page('f7')), [])
 
 
 if __name__ == '__main__':
