@@ -25,6 +25,7 @@ int main() {
   // Japanese unless the page asks for English.
   wv::parse_lang(backend->language(), app->st.lang);
   const wv::Lang lang = app->st.lang;
+  app->hidden_lines = backend->hidden_lines();
   backend->set_importer([lang](const std::string& upload_path,
                                const std::string& file_name,
                                const std::string& directory) {
