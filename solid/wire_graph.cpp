@@ -56,7 +56,17 @@ void add_edge(WireGraph& g, int a, int b, bool unseen) {
 }
 
 // The segment split at every vertex that lies inside it.
-void add_split(WireGraph& g, int a, int b) {
+// The vertices by x, for the vertices lying inside a segment.
+struct ByX {
+  std::vector<std::pair<double, int>> order;
+  explicit ByX(const std::vector<Vec3>& vertices) {
+    for (int v = 0; v < static_cast<int>(vertices.size()); ++v)
+      order.push_back({vertices[v].x, v});
+    std::sort(order.begin(), order.end());
+  }
+};
+
+void add_split(WireGraph& g, const ByX& by_x, int a, int b) {
   const Vec3 pa = g.vertices[a], d = g.vertices[b] - pa;
   const double len2 = dot(d, d);
   if (len2 <= 0) return;
@@ -65,7 +75,11 @@ void add_split(WireGraph& g, int a, int b) {
   const double hi[3] = {std::max(pa.x, pa.x + d.x), std::max(pa.y, pa.y + d.y),
                         std::max(pa.z, pa.z + d.z)};
   std::vector<std::pair<double, int>> inside;
-  for (int v = 0; v < static_cast<int>(g.vertices.size()); ++v) {
+  const auto first = std::lower_bound(by_x.order.begin(), by_x.order.end(),
+                                      std::pair{lo[0] - SOLID_TOLERANCE, -1});
+  for (auto it = first;
+       it != by_x.order.end() && it->first <= hi[0] + SOLID_TOLERANCE; ++it) {
+    const int v = it->second;
     if (v == a || v == b) continue;
     const Vec3 p = g.vertices[v];
     if (p.x < lo[0] - SOLID_TOLERANCE || p.x > hi[0] + SOLID_TOLERANCE ||
@@ -189,8 +203,9 @@ WireGraph build_wire_graph(const std::vector<Seg3>& segments) {
   for (const Seg3& s : segments)
     ends.push_back({merger.add(s.a), merger.add(s.b)});
   g.incident.resize(g.vertices.size());
+  const ByX by_x(g.vertices);
   for (const auto& [a, b] : ends)
-    if (a != b) add_split(g, a, b);
+    if (a != b) add_split(g, by_x, a, b);
   find_arcs(g);
   join_parallel_arcs(g);
   return g;
