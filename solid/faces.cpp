@@ -291,6 +291,14 @@ int SolidFaces::edges_with(int n) const {
   return count;
 }
 
+std::vector<int> SolidFaces::undecided_segments() const {
+  std::vector<int> out;
+  for (int e : undecided) out.push_back(graph.edges[e].segment);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 SolidFaces find_faces(const std::vector<Seg3>& segments) {
   SolidFaces out;
   out.graph = build_wire_graph(segments);

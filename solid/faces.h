@@ -32,6 +32,8 @@ struct SolidFaces {
 
   // Edges of the wireframe (not the unseen joining edges) bordering n faces.
   int edges_with(int n) const;
+  // The segments (0-based, ascending) with an undecided part.
+  std::vector<int> undecided_segments() const;
 };
 
 SolidFaces find_faces(const std::vector<Seg3>& segments);

@@ -45,14 +45,14 @@ class VertexMerger {
   std::map<std::tuple<long, long, long>, std::vector<int>> cells_;
 };
 
-void add_edge(WireGraph& g, int a, int b, bool unseen) {
+void add_edge(WireGraph& g, int a, int b, bool unseen, int segment = -1) {
   if (a == b) return;
   const auto key = pair_key(a, b);
   if (g.edge_index.count(key)) return;
   g.edge_index[key] = static_cast<int>(g.edges.size());
   g.incident[a].push_back(static_cast<int>(g.edges.size()));
   g.incident[b].push_back(static_cast<int>(g.edges.size()));
-  g.edges.push_back({a, b, unseen});
+  g.edges.push_back({a, b, unseen, segment});
 }
 
 // The segment split at every vertex that lies inside it.
@@ -66,7 +66,7 @@ struct ByX {
   }
 };
 
-void add_split(WireGraph& g, const ByX& by_x, int a, int b) {
+void add_split(WireGraph& g, const ByX& by_x, int a, int b, int segment) {
   const Vec3 pa = g.vertices[a], d = g.vertices[b] - pa;
   const double len2 = dot(d, d);
   if (len2 <= 0) return;
@@ -93,10 +93,10 @@ void add_split(WireGraph& g, const ByX& by_x, int a, int b) {
   std::sort(inside.begin(), inside.end());
   int from = a;
   for (const auto& [t, v] : inside) {
-    add_edge(g, from, v, false);
+    add_edge(g, from, v, false, segment);
     from = v;
   }
-  add_edge(g, from, b, false);
+  add_edge(g, from, b, false, segment);
 }
 
 // The circle the chain's vertices lie on, when they lie on one and the
@@ -204,8 +204,9 @@ WireGraph build_wire_graph(const std::vector<Seg3>& segments) {
     ends.push_back({merger.add(s.a), merger.add(s.b)});
   g.incident.resize(g.vertices.size());
   const ByX by_x(g.vertices);
-  for (const auto& [a, b] : ends)
-    if (a != b) add_split(g, by_x, a, b);
+  for (std::size_t k = 0; k < ends.size(); ++k)
+    if (ends[k].first != ends[k].second)
+      add_split(g, by_x, ends[k].first, ends[k].second, static_cast<int>(k));
   find_arcs(g);
   join_parallel_arcs(g);
   return g;

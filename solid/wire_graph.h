@@ -20,6 +20,7 @@ inline constexpr double SOLID_TOLERANCE = 1e-3;
 struct WireEdge {
   int a = 0, b = 0;
   bool unseen = false;  // a joining edge between arcs, not in the wireframe
+  int segment = -1;     // the first segment (0-based) it is part of
 };
 
 // A chain of chords: the vertices from one end to the other (the first

@@ -129,6 +129,21 @@ class HiddenEdges(unittest.TestCase):
         solid = export('s.svg', '--hidden=solid', model=square).read_bytes()
         self.assertEqual(dashed, solid)
 
+    def test_segments_without_faces_are_named_on_stderr(self):
+        square = model_file((5, 5, 0), [(0, 0, 0, 10, 0, 0), (10, 0, 0, 10, 10, 0),
+                                        (10, 10, 0, 0, 10, 0), (0, 10, 0, 0, 0, 0)])
+        for model, options, said in (
+                (square, [], b'no closed solid found at segments 1, 2, 3, 4:'),
+                (square, ['--hidden=solid'], b''),
+                (PLATE, [], b'')):
+            work = Path(tempfile.mkdtemp(prefix='wv-hidden-'))
+            (work / NAME).write_bytes(model)
+            proc = subprocess.run([WIREVIEW, '--export=a.svg', *options, NAME],
+                                  cwd=work, capture_output=True, timeout=120)
+            self.assertEqual(proc.returncode, 0)
+            self.assertEqual(proc.stderr.split(b' drawn')[0],
+                             b'wireview: ' + said if said else b'')
+
     def test_bad_value_is_refused(self):
         proc = subprocess.run([WIREVIEW, '--export=x.svg', '--hidden=dotted'],
                               capture_output=True, timeout=60)

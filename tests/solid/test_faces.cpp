@@ -264,3 +264,22 @@ TEST(Faces, OfConvexSolidsPointAwayFromTheirMiddle) {
 
 }  // namespace
 }  // namespace wv
+
+namespace wv {
+namespace {
+
+TEST(Faces, UndecidedSegmentsAreNamedByTheirNumber) {
+  // A closed cube drawn first, then a stray line and a line that runs
+  // along one of the cube's edges and on past it (split there: its part
+  // on the edge is decided, the part past it is not).
+  auto wire = test::wireframe_of(test::given_solids()[0]);
+  const int n = static_cast<int>(wire.size());
+  wire.push_back({{100, 0, 0}, {110, 0, 0}});
+  wire.push_back({{0, 0, 0}, {60, 0, 0}});
+  const SolidFaces found = find_faces(wire);
+  EXPECT_EQ(found.faces.size(), 6u);
+  EXPECT_EQ(found.undecided_segments(), (std::vector<int>{n, n + 1}));
+}
+
+}  // namespace
+}  // namespace wv
