@@ -10,6 +10,7 @@
 #include "drawing/sheet.h"
 #include "model/wire_model.h"
 #include "platform/platform.h"
+#include "solid/faces_cache.h"
 #include "texts/texts.h"
 
 namespace wv {
@@ -110,6 +111,10 @@ struct App {
   // Sheet size, scale, dimensions and grid of the printable drawings
   // (host options); the projection comes from first_angle.
   SheetOptions sheet_choice;
+  // Hidden edges dashed in the views of the screen (--hidden-lines), and
+  // the faces they are found with.
+  bool hidden_lines = false;
+  FacesCache faces_cache;
   explicit App(Platform& platform) : sys(platform) {}
 };
 

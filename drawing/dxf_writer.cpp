@@ -1,6 +1,8 @@
 #include "drawing/dxf_writer.h"
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "drawing/shown_bytes.h"
 #include "platform/sjis.h"
@@ -8,9 +10,43 @@
 namespace wv {
 namespace {
 
-constexpr Layer ALL_LAYERS[] = {Layer::front,      Layer::plan,   Layer::right,
-                                Layer::iso,        Layer::border, Layer::title,
-                                Layer::dimensions, Layer::grid};
+constexpr Layer ALL_LAYERS[] = {
+    Layer::front,        Layer::plan,         Layer::right,
+    Layer::iso,          Layer::border,       Layer::title,
+    Layer::dimensions,   Layer::grid,         Layer::front_hidden,
+    Layer::plan_hidden,  Layer::right_hidden, Layer::iso_hidden,
+    Layer::front_centre, Layer::plan_centre,  Layer::right_centre,
+    Layer::iso_centre};
+
+// The linetypes of the LTYPE table by the names CAD programs know.
+const char* linetype_name(LineType type) {
+  switch (type) {
+    case LineType::continuous:
+      break;
+    case LineType::hidden:
+      return "HIDDEN";
+    case LineType::centre:
+      return "CENTER";
+  }
+  return "CONTINUOUS";
+}
+
+LineType linetype_of(Layer layer) {
+  switch (layer) {
+    case Layer::front_hidden:
+    case Layer::plan_hidden:
+    case Layer::right_hidden:
+    case Layer::iso_hidden:
+      return LineType::hidden;
+    case Layer::front_centre:
+    case Layer::plan_centre:
+    case Layer::right_centre:
+    case Layer::iso_centre:
+      return LineType::centre;
+    default:
+      return LineType::continuous;
+  }
+}
 
 // AutoCAD colour numbers per layer: the views white, dimensions green,
 // grid grey, border and title yellow.
@@ -80,14 +116,26 @@ void tables(DxfOut& out) {
   out.group(2, "TABLES");
   out.group(0, "TABLE");
   out.group(2, "LTYPE");
-  out.group(70, 1);
-  out.group(0, "LTYPE");
-  out.group(2, "CONTINUOUS");
-  out.group(70, 0);
-  out.group(3, "Solid line");
-  out.group(72, 65);
-  out.group(73, 0);
-  out.number(40, 0);
+  out.group(70, 3);
+  // Dashes are positive lengths, gaps negative, in mm on the sheet.
+  const std::vector<double> patterns[] = {
+      {},
+      {HIDDEN_DASH_MM, -HIDDEN_GAP_MM},
+      {CENTRE_LONG_MM, -CENTRE_GAP_MM, CENTRE_SHORT_MM, -CENTRE_GAP_MM}};
+  const char* descriptions[] = {"Solid line", "Hidden __ __ __",
+                                "Center ____ _ ____ _"};
+  for (int i = 0; i < 3; ++i) {
+    out.group(0, "LTYPE");
+    out.group(2, linetype_name(static_cast<LineType>(i)));
+    out.group(70, 0);
+    out.group(3, descriptions[i]);
+    out.group(72, 65);
+    out.group(73, static_cast<int>(patterns[i].size()));
+    double total = 0;
+    for (double d : patterns[i]) total += std::abs(d);
+    out.number(40, total);
+    for (double d : patterns[i]) out.number(49, d);
+  }
   out.group(0, "ENDTAB");
   out.group(0, "TABLE");
   out.group(2, "LAYER");
@@ -97,7 +145,7 @@ void tables(DxfOut& out) {
     out.group(2, layer_name(layer));
     out.group(70, 0);
     out.group(62, layer_colour(layer));
-    out.group(6, "CONTINUOUS");
+    out.group(6, linetype_name(linetype_of(layer)));
   }
   out.group(0, "ENDTAB");
   out.group(0, "ENDSEC");
@@ -114,6 +162,7 @@ std::string sheet_dxf(const Sheet& sheet) {
   for (const PaperLine& l : sheet.lines) {
     out.group(0, "LINE");
     out.group(8, layer_name(l.layer));
+    if (l.type != LineType::continuous) out.group(6, linetype_name(l.type));
     out.point(10, l.a);
     out.point(11, l.b);
   }

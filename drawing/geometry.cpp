@@ -34,6 +34,22 @@ const char* layer_name(Layer layer) {
       return "DIMENSIONS";
     case Layer::grid:
       return "GRID";
+    case Layer::front_hidden:
+      return "FRONT_HIDDEN";
+    case Layer::plan_hidden:
+      return "PLAN_HIDDEN";
+    case Layer::right_hidden:
+      return "RIGHT_HIDDEN";
+    case Layer::iso_hidden:
+      return "ISO_HIDDEN";
+    case Layer::front_centre:
+      return "FRONT_CENTER";
+    case Layer::plan_centre:
+      return "PLAN_CENTER";
+    case Layer::right_centre:
+      return "RIGHT_CENTER";
+    case Layer::iso_centre:
+      return "ISO_CENTER";
   }
   return "0";
 }

@@ -29,7 +29,35 @@ struct Box2 {
 
 // What a mark of the sheet belongs to: a layer of the DXF export, and the
 // groups the tests look for.
-enum class Layer { front, plan, right, iso, border, title, dimensions, grid };
+enum class Layer {
+  front,
+  plan,
+  right,
+  iso,
+  border,
+  title,
+  dimensions,
+  grid,
+  // The hidden edges and the centre lines of each view.
+  front_hidden,
+  plan_hidden,
+  right_hidden,
+  iso_hidden,
+  front_centre,
+  plan_centre,
+  right_centre,
+  iso_centre
+};
+
+// How a line is drawn (ISO 128): continuous, dashed (an edge hidden by the
+// solid), chain (a centre line).
+enum class LineType { continuous, hidden, centre };
+
+// The dash patterns on the paper (mm): ISO 128 type 02 for hidden edges,
+// type 04 for centre lines, as the thin lines of a 0.5 mm outline.
+inline constexpr double HIDDEN_DASH_MM = 3, HIDDEN_GAP_MM = 1;
+inline constexpr double CENTRE_LONG_MM = 12, CENTRE_GAP_MM = 2,
+                        CENTRE_SHORT_MM = 1;
 
 // The line weights of the sheet (ISO 128 widths in mm).
 enum class Stroke { outline, thin, frame, grid };
@@ -45,6 +73,7 @@ struct PaperLine {
   Vec2 a, b;
   Stroke stroke = Stroke::outline;
   Layer layer = Layer::front;
+  LineType type = LineType::continuous;
 };
 
 enum class Anchor { left, centre, right };

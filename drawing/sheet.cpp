@@ -59,6 +59,34 @@ Layer layer_of(ViewKind view) {
   return Layer::front;
 }
 
+Layer hidden_layer_of(ViewKind view) {
+  switch (view) {
+    case ViewKind::front:
+      return Layer::front_hidden;
+    case ViewKind::plan:
+      return Layer::plan_hidden;
+    case ViewKind::right:
+      return Layer::right_hidden;
+    case ViewKind::iso:
+      return Layer::iso_hidden;
+  }
+  return Layer::front_hidden;
+}
+
+Layer centre_layer_of(ViewKind view) {
+  switch (view) {
+    case ViewKind::front:
+      return Layer::front_centre;
+    case ViewKind::plan:
+      return Layer::plan_centre;
+    case ViewKind::right:
+      return Layer::right_centre;
+    case ViewKind::iso:
+      return Layer::iso_centre;
+  }
+  return Layer::front_centre;
+}
+
 // Where a view of width size goes in a cell of width room: toward the
 // front view's cell (so that projected views line up and keep the gap), or
 // centred for the isometric view.
@@ -93,8 +121,21 @@ bool make_sheet(const std::vector<Segment3d>& model,
       sheet.frame.x2 - AREA_INSET, sheet.frame.y2 - AREA_INSET};
 
   std::array<ProjectedView, 4> views;
+  SolidFaces solid;
+  if (options.hidden != HiddenStyle::solid) {
+    solid = find_faces(solid_segments(model));
+    sheet.faces_found = static_cast<int>(solid.faces.size());
+    sheet.undecided_edges = static_cast<int>(solid.undecided.size());
+  }
   for (ViewKind v : ALL_VIEWS)
-    views[static_cast<int>(v)] = project_view(v, model);
+    views[static_cast<int>(v)] = solid.faces.empty()
+                                     ? project_view(v, model)
+                                     : project_solid_view(v, model, solid);
+  const std::vector<CircleAxis> axes = solid.faces.empty()
+                                           ? std::vector<CircleAxis>{}
+                                           : circle_axes(solid.graph);
+  if (options.hidden == HiddenStyle::omit)
+    for (ProjectedView& v : views) v.hidden.clear();
   // Without the isometric view its corner stays empty: no lines, no box,
   // no label.
   if (!options.iso_view)
@@ -170,6 +211,24 @@ bool make_sheet(const std::vector<Segment3d>& model,
                              {p.origin.x + s * l.b.x, p.origin.y + s * l.b.y},
                              Stroke::outline,
                              layer_of(v.kind)});
+    for (const Line2& l : v.hidden)
+      sheet.lines.push_back({{p.origin.x + s * l.a.x, p.origin.y + s * l.a.y},
+                             {p.origin.x + s * l.b.x, p.origin.y + s * l.b.y},
+                             Stroke::thin,
+                             hidden_layer_of(v.kind),
+                             LineType::hidden});
+    if (!solid.faces.empty()) {
+      // Centre lines where no edge is drawn.
+      std::vector<Line2> drawn = v.lines;
+      drawn.insert(drawn.end(), v.hidden.begin(), v.hidden.end());
+      for (const Line2& l : uncovered_parts(
+               centre_lines(v.kind, axes, CENTRE_LINE_EXTENSION / s), drawn))
+        sheet.lines.push_back({{p.origin.x + s * l.a.x, p.origin.y + s * l.a.y},
+                               {p.origin.x + s * l.b.x, p.origin.y + s * l.b.y},
+                               Stroke::thin,
+                               centre_layer_of(v.kind),
+                               LineType::centre});
+    }
     PaperText label;
     label.at = {(p.paper_box.x1 + p.paper_box.x2) / 2,
                 p.paper_box.y1 - LABEL_ROOM + 1};

@@ -21,6 +21,9 @@ namespace wv {
 
 enum class SheetSize { a4, a3 };
 enum class Projection { third, first };
+// The edges the solid hides: dashed thin lines, left out, or drawn as the
+// edges in sight (the wireframe as it is).
+enum class HiddenStyle { dashed, omit, solid };
 
 struct SheetOptions {
   SheetSize size = SheetSize::a4;
@@ -35,6 +38,7 @@ struct SheetOptions {
   // False: the front, plan and right-side views only, the corner of the
   // isometric view left empty (a task sheet that does not show the solid).
   bool iso_view = true;
+  HiddenStyle hidden = HiddenStyle::dashed;
 };
 
 // Where a view went: paper = origin + scale * view coordinates.
@@ -57,6 +61,10 @@ struct Sheet {
   std::vector<PaperText> texts;
   std::vector<PaperTriangle> triangles;
   std::vector<PaperCircle> circles;
+  // The solid behind the wireframe: faces found, edges left undecided
+  // (drawn in sight). No faces: every edge is drawn as it is.
+  int faces_found = 0;
+  int undecided_edges = 0;
 
   const PlacedView& view(ViewKind kind) const {
     return views[static_cast<int>(kind)];
@@ -95,5 +103,6 @@ inline constexpr double DIMENSION_OFFSET = 8;  // view to dimension line
 inline constexpr double DIMENSION_ROOM = 14;   // kept around the views
 inline constexpr double VIEW_LABEL_HEIGHT = 3.5;
 inline constexpr double DIMENSION_TEXT_HEIGHT = 3.5;
+inline constexpr double CENTRE_LINE_EXTENSION = 3;  // past circle or axis end
 
 }  // namespace wv

@@ -50,6 +50,23 @@ const char* colour(Stroke stroke) {
   return stroke == Stroke::grid ? "#999999" : "#000000";
 }
 
+// The dash pattern of a line type (and the flat ends that keep the dashes
+// their length), nothing for a continuous line.
+std::string dash_attributes(LineType type) {
+  switch (type) {
+    case LineType::continuous:
+      return "";
+    case LineType::hidden:
+      return " stroke-dasharray=\"" + number(HIDDEN_DASH_MM) + " " +
+             number(HIDDEN_GAP_MM) + "\" stroke-linecap=\"butt\"";
+    case LineType::centre:
+      return " stroke-dasharray=\"" + number(CENTRE_LONG_MM) + " " +
+             number(CENTRE_GAP_MM) + " " + number(CENTRE_SHORT_MM) + " " +
+             number(CENTRE_GAP_MM) + "\" stroke-linecap=\"butt\"";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string sheet_svg(const Sheet& sheet, const std::string& title) {
@@ -67,7 +84,8 @@ std::string sheet_svg(const Sheet& sheet, const std::string& title) {
     out += "<line x1=\"" + number(l.a.x) + "\" y1=\"" + number(h - l.a.y) +
            "\" x2=\"" + number(l.b.x) + "\" y2=\"" + number(h - l.b.y) +
            "\" stroke=\"" + colour(l.stroke) + "\" stroke-width=\"" +
-           number(stroke_width_mm(l.stroke)) + "\"/>\n";
+           number(stroke_width_mm(l.stroke)) + "\"" + dash_attributes(l.type) +
+           "/>\n";
   for (const PaperCircle& c : sheet.circles)
     out += "<circle cx=\"" + number(c.centre.x) + "\" cy=\"" +
            number(h - c.centre.y) + "\" r=\"" + number(c.radius_mm) +

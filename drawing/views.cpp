@@ -110,6 +110,117 @@ Vec2 project(ViewKind view, const Point3d& p) {
   return {};
 }
 
+ViewFrame view_frame(ViewKind view) {
+  switch (view) {
+    case ViewKind::front:
+      return {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    case ViewKind::plan:
+      return {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}};
+    case ViewKind::right:
+      return {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}};
+    case ViewKind::iso:
+      break;
+  }
+  const double ct = std::cos(ISO_YAW_DEG * DEG),
+               st = std::sin(ISO_YAW_DEG * DEG);
+  const double cp = std::cos(ISO_PITCH_DEG * DEG);
+  const double sp = std::sin(ISO_PITCH_DEG * DEG);
+  return {{ct, 0, -st}, {-st * sp, cp, -ct * sp}, {st * cp, sp, ct * cp}};
+}
+
+std::vector<Line2> centre_lines(ViewKind view,
+                                const std::vector<CircleAxis>& axes,
+                                double extend) {
+  // An axis this close to the line of sight (or to the paper) is seen
+  // along (or across).
+  constexpr double ALIGNED = 1e-6;
+  const ViewFrame f = view_frame(view);
+  std::vector<Line2> out;
+  auto at = [&](Vec3 p) { return project(view, {p.x, p.y, p.z}); };
+  for (const CircleAxis& a : axes) {
+    const double along = std::abs(dot(a.direction, f.toward));
+    if (along > 1 - ALIGNED) {
+      // Across the circle's points (a half circle's lines stop short on
+      // its open side).
+      const Vec2 c = at(a.from);
+      Box2 b{c.x, c.y, c.x, c.y};
+      for (Vec3 p : a.rim) {
+        const Vec2 q = at(p);
+        b = {std::min(b.x1, q.x), std::min(b.y1, q.y), std::max(b.x2, q.x),
+             std::max(b.y2, q.y)};
+      }
+      out.push_back({{b.x1 - extend, c.y}, {b.x2 + extend, c.y}});
+      out.push_back({{c.x, b.y1 - extend}, {c.x, b.y2 + extend}});
+    } else if (along < ALIGNED) {
+      const Vec2 p = at(a.from), q = at(a.to);
+      const double dx = q.x - p.x, dy = q.y - p.y;
+      const double len = std::hypot(dx, dy);
+      if (len < MIN_LENGTH) continue;
+      const double ux = dx / len * extend, uy = dy / len * extend;
+      out.push_back({{p.x - ux, p.y - uy}, {q.x + ux, q.y + uy}});
+    }
+  }
+  return out;
+}
+
+std::vector<Seg3> solid_segments(const std::vector<Segment3d>& model) {
+  std::vector<Seg3> out;
+  out.reserve(model.size());
+  for (const Segment3d& s : model)
+    out.push_back({{s.a.x, s.a.y, s.a.z}, {s.b.x, s.b.y, s.b.z}});
+  return out;
+}
+
+std::vector<Line2> uncovered_parts(const std::vector<Line2>& lines,
+                                   const std::vector<Line2>& cover) {
+  std::vector<LineKey> covers;
+  for (const Line2& c : cover)
+    if (std::hypot(c.b.x - c.a.x, c.b.y - c.a.y) >= MIN_LENGTH)
+      covers.push_back(key_of(c));
+  std::vector<Line2> out;
+  for (const Line2& l : lines) {
+    if (std::hypot(l.b.x - l.a.x, l.b.y - l.a.y) < MIN_LENGTH) continue;
+    const LineKey k = key_of(l);
+    std::vector<std::pair<double, double>> left = {{k.t1, k.t2}};
+    for (const LineKey& c : covers) {
+      if (std::abs(c.angle - k.angle) > ANGLE_TOLERANCE ||
+          std::abs(c.offset - k.offset) > OFFSET_TOLERANCE)
+        continue;
+      std::vector<std::pair<double, double>> next;
+      for (const auto& [t1, t2] : left) {
+        if (c.t2 <= t1 || c.t1 >= t2) {
+          next.push_back({t1, t2});
+          continue;
+        }
+        if (c.t1 > t1) next.push_back({t1, c.t1});
+        if (c.t2 < t2) next.push_back({c.t2, t2});
+      }
+      left = std::move(next);
+    }
+    const double cx = std::cos(k.angle), cy = std::sin(k.angle);
+    for (const auto& [t1, t2] : left)
+      if (t2 - t1 >= OFFSET_TOLERANCE)
+        out.push_back({{t1 * cx - k.offset * cy, t1 * cy + k.offset * cx},
+                       {t2 * cx - k.offset * cy, t2 * cy + k.offset * cx}});
+  }
+  return out;
+}
+
+ProjectedView project_solid_view(ViewKind view,
+                                 const std::vector<Segment3d>& model,
+                                 const SolidFaces& solid) {
+  ProjectedView out = project_view(view, model);
+  std::vector<Line2> seen, hidden;
+  for (const ViewPiece& p : view_pieces(solid, view_frame(view))) {
+    const Line2 l{project(view, {p.a.x, p.a.y, p.a.z}),
+                  project(view, {p.b.x, p.b.y, p.b.z})};
+    (p.hidden ? hidden : seen).push_back(l);
+  }
+  out.lines = dedup_lines(seen);
+  out.hidden = uncovered_parts(dedup_lines(hidden), out.lines);
+  return out;
+}
+
 std::vector<Line2> dedup_lines(const std::vector<Line2>& lines) {
   std::vector<LineKey> keys;
   keys.reserve(lines.size());

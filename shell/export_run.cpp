@@ -5,6 +5,7 @@
 #include "core/model_measures.h"
 #include "drawing/dxf_writer.h"
 #include "drawing/model_segments.h"
+#include "drawing/views.h"
 #include "model/model_file.h"
 #include "platform/host_file.h"
 #include "shell/model_path.h"
@@ -57,6 +58,24 @@ bool load_model(App& app, const std::string& model_path, std::string& error) {
   return true;
 }
 
+// The segments whose faces could not be told, which the drawing shows as
+// edges in sight whatever lies in front of them.
+void say_undecided(const App& app, std::FILE* err) {
+  constexpr std::size_t NAMED = 10;
+  const auto undecided = find_faces(solid_segments(segments_of(app.st.model)))
+                             .undecided_segments();
+  if (undecided.empty()) return;
+  std::string list;
+  for (std::size_t i = 0; i < undecided.size() && i < NAMED; ++i)
+    list += (i ? ", " : "") + std::to_string(undecided[i] + 1);
+  if (undecided.size() > NAMED)
+    list += " and " + std::to_string(undecided.size() - NAMED) + " more";
+  std::fprintf(err,
+               "wireview: no closed solid found at segment%s %s: drawn as "
+               "edges in sight\n",
+               undecided.size() > 1 ? "s" : "", list.c_str());
+}
+
 }  // namespace
 
 void apply_sheet_options(App& app, const HostOptions& host) {
@@ -66,6 +85,9 @@ void apply_sheet_options(App& app, const HostOptions& host) {
   o.grid = host.grid;
   o.iso_view = !host.three_views;
   if (!host.scale_drawing.empty()) o.scale = parse_scale(host.scale_drawing);
+  o.hidden = host.hidden == "omit"    ? HiddenStyle::omit
+             : host.hidden == "solid" ? HiddenStyle::solid
+                                      : HiddenStyle::dashed;
   app.st.first_angle = host.first_angle ? 1 : 0;
 }
 
@@ -99,6 +121,7 @@ int run_export(App& app, const HostOptions& host, std::FILE* err) {
     std::string bytes;
     if (!sheet_file_bytes(app, format, bytes, error)) return fail();
     if (!write_host_file(host.export_path, bytes, error)) return fail();
+    if (host.hidden != "solid") say_undecided(app, err);
   }
   if (!host.export_model_path.empty() &&
       !write_host_file(host.export_model_path,

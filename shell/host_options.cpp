@@ -165,6 +165,14 @@ bool parse_host_options(const std::vector<std::string>& args,
         return false;
       }
       options.three_views = value == "three";
+    } else if (take_value(arg, "--hidden", value)) {
+      if (value != "dashed" && value != "omit" && value != "solid") {
+        error = "--hidden needs dashed, omit or solid";
+        return false;
+      }
+      options.hidden = value;
+    } else if (arg == "--hidden-lines") {
+      options.hidden_lines = true;
     } else if (arg == "--help") {
       options.help = true;
     } else if (arg == "--version") {
@@ -254,6 +262,11 @@ Host options:
   --views=three|all  three: the front, plan and right-side views only, no
                    isometric view (a task sheet that keeps the answer);
                    all: with the isometric view (the default)
+  --hidden=dashed|omit|solid  the edges the solid hides on the drawings:
+                   dashed thin lines (default, when the wireframe's faces are
+                   found), left out, or drawn like the others
+  --hidden-lines   the edges the solid hides dashed in the views of the
+                   screen too (main views, spin, f7); off by default
   On the third-angle display, P writes NAME.pdf into the current directory
   (never replacing a file) and SHIFT+P switches third/first angle; in
   exercise mode (/Q) P writes the task's sheet with the three views only.

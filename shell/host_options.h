@@ -39,6 +39,9 @@ struct HostOptions {
   bool grid = false;
   std::string scale_drawing;  // "1:N" or "N:1", checked when parsed
   bool three_views = false;   // --views=three: no isometric view
+  // The hidden edges on the drawings: "dashed" (default), "omit", "solid".
+  std::string hidden = "dashed";
+  bool hidden_lines = false;  // the screen's views too, dashed
 };
 
 // False with a one-line message for an unknown or malformed option, for a

@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
   auto app = std::make_unique<wv::App>(*platform);
   app->st.lang = host.lang;
   wv::apply_sheet_options(*app, host);
+  app->hidden_lines = host.hidden_lines;
   if (exporting) return wv::run_export(*app, host, stderr);
   try {
     wv::run_wireview(*app, host.model_path);

@@ -127,6 +127,7 @@ int main() {
   for (std::size_t i = 0; i < labels.size(); ++i)
     labels[i] = std::string(wv::text_for(MENU_TEXTS[i], lang));
   backend->set_menu_labels(labels);
+  app->hidden_lines = backend->hidden_lines();
   backend->set_importer([lang](const std::string& upload_path,
                                const std::string& file_name,
                                const std::string& directory,

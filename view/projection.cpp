@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "view/hidden_view.h"
+
 namespace wv {
 namespace {
 
@@ -80,9 +82,12 @@ void draw_frame_with(App& app, float scale, float axes_shown,
   }
 
   const int last = point_limit(st);
-  for (int i = 1; i < last; i += 2)
-    g.draw_line(st.view_x[i], st.view_y[i], st.view_x[i + 1], st.view_y[i + 1],
-                WHITE);
+  if (!app.hidden_lines ||
+      !draw_model_hidden_dashed(
+          app, {cx - 320 / s, cy - 200 / s, cx + 320 / s, cy + 200 / s}))
+    for (int i = 1; i < last; i += 2)
+      g.draw_line(st.view_x[i], st.view_y[i], st.view_x[i + 1],
+                  st.view_y[i + 1], WHITE);
 
   if (drawing_mode == 1) {
     if (st.guides_shown == 1) {

@@ -77,6 +77,27 @@ void set_colour(cairo_t* cr, Stroke stroke) {
   cairo_set_source_rgb(cr, grey, grey, grey);
 }
 
+// The dash pattern of a line type on the paper (mm), with flat ends so
+// that the dashes keep their length; round ends for continuous lines.
+void set_dashes(cairo_t* cr, LineType type) {
+  static constexpr double HIDDEN[] = {HIDDEN_DASH_MM, HIDDEN_GAP_MM};
+  static constexpr double CENTRE[] = {CENTRE_LONG_MM, CENTRE_GAP_MM,
+                                      CENTRE_SHORT_MM, CENTRE_GAP_MM};
+  switch (type) {
+    case LineType::continuous:
+      cairo_set_dash(cr, nullptr, 0, 0);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      return;
+    case LineType::hidden:
+      cairo_set_dash(cr, HIDDEN, 2, 0);
+      break;
+    case LineType::centre:
+      cairo_set_dash(cr, CENTRE, 4, 0);
+      break;
+  }
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
 // Draw the sheet in a context whose user unit is 1 mm, y down.
 void draw(cairo_t* cr, const Sheet& sheet, cairo_font_face_t* face) {
   const double h = sheet.height_mm;
@@ -84,12 +105,28 @@ void draw(cairo_t* cr, const Sheet& sheet, cairo_font_face_t* face) {
   cairo_paint(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  // One path per line weight.
+  // One path per line weight, the dashed lines after the continuous ones
+  // of their weight.
   for (Stroke stroke :
        {Stroke::grid, Stroke::thin, Stroke::outline, Stroke::frame}) {
+    for (LineType type : {LineType::hidden, LineType::centre}) {
+      bool any = false;
+      for (const PaperLine& l : sheet.lines) {
+        if (l.stroke != stroke || l.type != type) continue;
+        cairo_move_to(cr, l.a.x, h - l.a.y);
+        cairo_line_to(cr, l.b.x, h - l.b.y);
+        any = true;
+      }
+      if (!any) continue;
+      set_colour(cr, stroke);
+      cairo_set_line_width(cr, stroke_width_mm(stroke));
+      set_dashes(cr, type);
+      cairo_stroke(cr);
+      set_dashes(cr, LineType::continuous);
+    }
     bool any = false;
     for (const PaperLine& l : sheet.lines) {
-      if (l.stroke != stroke) continue;
+      if (l.stroke != stroke || l.type != LineType::continuous) continue;
       cairo_move_to(cr, l.a.x, h - l.a.y);
       cairo_line_to(cr, l.b.x, h - l.b.y);
       any = true;

@@ -37,6 +37,7 @@ EM_ASYNC_JS(int, page_open_storage, (const char* directory), {
 EM_JS(char*, page_text, (int which), {
   const text = which === 0   ? Module.wvPage.commandTail()
                : which === 2 ? Module.wvPage.language()
+               : which === 3 ? Module.wvPage.hiddenLines()
                              : Module.wvPage.takeEvents();
   if (!text) return 0;
   const size = lengthBytesUTF8(text) + 1;
@@ -140,6 +141,8 @@ bool WebBackend::open_storage() { return page_open_storage(WEB_DIRECTORY); }
 std::string WebBackend::command_tail() { return take_page_text(0); }
 
 std::string WebBackend::language() { return take_page_text(2); }
+
+bool WebBackend::hidden_lines() { return take_page_text(3) == "1"; }
 
 // --- time -------------------------------------------------------------------
 

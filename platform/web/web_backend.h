@@ -63,6 +63,8 @@ class WebBackend : public Backend {
   // The language the page chose for the screens ("ja" or "en"; ?lang=...,
   // else the choice remembered in the browser's storage).
   std::string language();
+  // The page's ?hidden=1: hidden edges dashed on the screen.
+  bool hidden_lines();
   // The program's frame counter, for the page's hooks.
   void set_frame_counter(std::function<long()> frames) {
     frames_ = std::move(frames);

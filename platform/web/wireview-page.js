@@ -961,6 +961,10 @@
     language() {
       return lang;
     },
+    // ?hidden=1: the hidden edges dashed on the screen (--hidden-lines).
+    hiddenLines() {
+      return new URLSearchParams(window.location.search).get('hidden') === '1' ? '1' : '';
+    },
     takeEvents() {
       const text = events.join(RECORD);
       events.length = 0;

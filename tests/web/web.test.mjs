@@ -646,3 +646,21 @@ test('f･7 in the page points to the drawing button, not to a PDF of P', { time
     }, { lang });
   }
 });
+
+// ?hidden=1 is the page's --hidden-lines: the plate with a hole through it
+// (data/PLATE, 20 thick along z) in the plan view, its walls dashed.
+test('?hidden=1 dashes the hidden edges as --hidden-lines does', { timeout: TIMEOUT }, async () => {
+  const plate = fs.readFileSync(path.join(DATA, 'PLATE'));
+  await onPage(async (run) => {
+    await importFile(run, 'PLATE', plate);
+    await waitForFile(run, 'PLATE');
+    await run.synced();
+    await pressAll(run, ['F9', 'RET', 'F4']);
+    await run.checkpoint('plan');
+    const files = { PLATE: plate };
+    await assertSameAsHeadless(run, 'hidden', { args: ['--hidden-lines'], files });
+    // Not the picture without the option.
+    const plain = runWireview(await run.script(), { files });
+    assert.notDeepEqual(run.checkpoints[0].picture, plain.image('plan'));
+  }, { query: 'hidden=1' });
+});
