@@ -138,9 +138,11 @@ bool make_sheet(const std::vector<Segment3d>& model,
     for (ProjectedView& v : views) v.hidden.clear();
   // Without the isometric view its corner stays empty: no lines, no box,
   // no label.
-  if (!options.iso_view)
-    views[static_cast<int>(ViewKind::iso)] =
-        ProjectedView{ViewKind::iso, {}, {}};
+  if (!options.iso_view) {
+    ProjectedView empty;
+    empty.kind = ViewKind::iso;
+    views[static_cast<int>(ViewKind::iso)] = empty;
+  }
 
   // Column widths and row heights in model mm.
   double column_w[2] = {0, 0}, row_h[2] = {0, 0};
