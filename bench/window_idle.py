@@ -75,12 +75,12 @@ def run_phases(x, wireview, options, library, workdir, seconds):
     try:
         window = x.find_window()
         x.xdotool('windowfocus', '--sync', window)
-        x.settle()
+        x.settle(pid=proc.pid)
 
         def phase(name, *keys, settle=True):
             x.key(*keys)
             if settle:
-                x.settle()
+                x.settle(pid=proc.pid)
             results[name] = measure(proc, counts, seconds)
 
         phase('idle, isometric start view')
@@ -89,7 +89,7 @@ def run_phases(x, wireview, options, library, workdir, seconds):
         phase('idle after the spin (ESC)', 'Escape')
         phase('idle in the load screen (f9)', 'F9')
         x.key('Escape')
-        x.settle()
+        x.settle(pid=proc.pid)
         phase('idle in the save screen (f10)', 'F10')
     finally:
         proc.kill()

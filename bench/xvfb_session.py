@@ -30,8 +30,8 @@ class Xvfb(XServer):
             raise SystemExit('no window appeared')
         return window
 
-    def settle(self, quiet_s=1.0, timeout=60):
-        return super().settle(quiet_s, timeout)
+    def settle(self, quiet_s=1.0, timeout=60, pid=None):
+        return super().settle(quiet_s, timeout, pid)
 
     def screen(self):
         """(width, height, rows of (r, g, b) byte strings) of the screen."""

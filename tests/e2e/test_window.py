@@ -160,6 +160,19 @@ def picture_mismatches(screen, picture, left, top, scale, limit=5):
     return len(bad), first
 
 
+def wait_for_png(path, timeout=10):
+    """The picture of a PNG file another process writes, once it is there
+    whole."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            return png_rgb(path)
+        except Exception:
+            if time.monotonic() >= deadline:
+                raise
+        time.sleep(0.02)
+
+
 class XDisplay(XServer):
     """An Xvfb server of its own, with its screen in a file."""
 
@@ -178,8 +191,11 @@ class XDisplay(XServer):
         return (int(values['X']), int(values['Y']), int(values['WIDTH']),
                 int(values['HEIGHT']))
 
-    def settle(self, quiet_s=0.6, timeout=30):
-        return super().settle(quiet_s, timeout)
+    # The program on the display, whose rest settle waits for.
+    pid = None
+
+    def settle(self, quiet_s=0.3, timeout=30):
+        return super().settle(quiet_s, timeout, self.pid)
 
     def close_window(self, window):
         """Ask the window to close as a window manager does: a
@@ -248,6 +264,7 @@ class WindowTest(unittest.TestCase):
                 proc.kill()
             proc.communicate()
         self.addCleanup(stop)
+        self.x.pid = proc.pid
         window = self.x.find_window('^wireview')
         self.assertIsNotNone(window, 'no window appeared')
         self.x.xdotool('windowfocus', '--sync', window)
@@ -284,13 +301,7 @@ class WindowTest(unittest.TestCase):
         self.assert_picture(expected, window, 2)
 
         # F12 saves the composed screen in the current directory.
-        self.x.xdotool('key', 'F12')
-        shot = workdir / 'wireview-0001.png'
-        deadline = time.monotonic() + 10
-        while not shot.exists() and time.monotonic() < deadline:
-            time.sleep(0.05)
-        time.sleep(0.2)
-        self.assertEqual(png_rgb(shot), expected)
+        self.assertEqual(self.take_screenshot(workdir), expected)
 
         # A resized window keeps the picture at a whole scale, centred.
         self.x.xdotool('windowsize', '--sync', window, '1390', '870')
@@ -353,12 +364,7 @@ class WindowTest(unittest.TestCase):
     def take_screenshot(self, workdir):
         """F12 in the window: the composed picture, unscaled."""
         self.x.xdotool('key', 'F12')
-        shot = workdir / 'wireview-0001.png'
-        deadline = time.monotonic() + 10
-        while not shot.exists() and time.monotonic() < deadline:
-            time.sleep(0.05)
-        time.sleep(0.2)
-        return png_rgb(shot)
+        return wait_for_png(workdir / 'wireview-0001.png')
 
     def assert_fitted(self, window, workdir, layout):
         """The window at layout (x, y, w, h) inside it: the picture fills
