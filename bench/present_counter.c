@@ -1,10 +1,11 @@
 /* Counts the window's presents for bench/window_idle.py, loaded with
  * LD_PRELOAD in front of SDL2: every SDL_RenderPresent, and among them the
  * new frames, the presents that follow a texture update (SDL_UpdateTexture
- * or SDL_LockTexture since the previous present). The two counters are the
- * first 16 bytes of the file named by WV_PRESENT_COUNTS, mapped shared, so
- * that the benchmark reads them while the program runs without a system
- * call on the program's side.
+ * or SDL_LockTexture since the previous present), and the times
+ * (CLOCK_MONOTONIC, nanoseconds) of the first present and of the first new
+ * frame. The four numbers are the first 32 bytes of the file named by
+ * WV_PRESENT_COUNTS, mapped shared, so that the benchmarks read them while
+ * the program runs without a system call on the program's side.
  *
  *   cc -shared -fPIC -O2 -o present_counter.so present_counter.c -ldl
  */
@@ -14,9 +15,12 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
-static volatile uint64_t* counts; /* [0] presents, [1] new frames */
+/* [0] presents, [1] new frames, [2] time of the first present, [3] time
+ * of the first new frame */
+static volatile uint64_t* counts;
 static int updated;
 
 static void map_counts(void) {
@@ -24,7 +28,7 @@ static void map_counts(void) {
   if (!path) return;
   int fd = open(path, O_RDWR);
   if (fd < 0) return;
-  void* p = mmap(NULL, 16, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  void* p = mmap(NULL, 32, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   close(fd);
   if (p != MAP_FAILED) counts = p;
 }
@@ -37,8 +41,11 @@ void SDL_RenderPresent(void* renderer) {
   }
   real(renderer);
   if (counts) {
-    counts[0]++;
-    if (updated) counts[1]++;
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const uint64_t ns = (uint64_t)now.tv_sec * 1000000000u + now.tv_nsec;
+    if (counts[0]++ == 0) counts[2] = ns;
+    if (updated && counts[1]++ == 0) counts[3] = ns;
   }
   updated = 0;
 }

@@ -46,7 +46,7 @@ class Counts:
 
     def __init__(self, path):
         self.path = path
-        path.write_bytes(b'\0' * 16)
+        path.write_bytes(b'\0' * 32)
 
     def read(self):
         return struct.unpack('<QQ', self.path.read_bytes()[:16])

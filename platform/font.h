@@ -1,5 +1,8 @@
 // Glyphs of the text plane from Debian's Shinonome 16-dot bitmap fonts
-// (8 x 16 JIS X 0201, 16 x 16 JIS X 0208), read once with FreeType.
+// (8 x 16 JIS X 0201, 16 x 16 JIS X 0208). font.cpp reads them with
+// FreeType; it runs when building, in make_font_table, and the programs
+// serve glyph_for from the table it writes (web/font_table.cpp), so that
+// no font is opened or inflated when they start.
 #pragma once
 
 #include <cstdint>
