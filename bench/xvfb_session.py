@@ -30,8 +30,8 @@ class Xvfb(XServer):
             raise SystemExit('no window appeared')
         return window
 
-    def settle(self, quiet_s=1.0, timeout=60):
-        return super().settle(quiet_s, timeout)
+    def settle(self, quiet_s=1.0, timeout=60, pid=None):
+        return super().settle(quiet_s, timeout, pid)
 
     def screen(self):
         """(width, height, rows of (r, g, b) byte strings) of the screen."""
@@ -77,7 +77,18 @@ class Xvfb(XServer):
 
 
 def cpu_seconds(pid):
-    """User plus system time of a process, in seconds."""
+    """Processor time of a process, in seconds: the nanoseconds its threads
+    ran (/proc/PID/task/*/schedstat), or user plus system time in clock
+    ticks where the kernel keeps no such figure."""
+    total, found = 0, False
+    for task in Path(f'/proc/{pid}/task').glob('*'):
+        try:
+            total += int((task / 'schedstat').read_text().split()[0])
+            found = True
+        except (OSError, ValueError, IndexError):
+            pass
+    if found:
+        return total / 1e9
     fields = Path(f'/proc/{pid}/stat').read_text().rsplit(')', 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf('SC_CLK_TCK')
 

@@ -5,6 +5,7 @@
 // form, go to std::from_chars.
 #include "dxf2wire/decimal_parse.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +22,42 @@ constexpr double POWERS_OF_TEN[] = {
 bool is_digit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 unsigned digit_of(char c) { return static_cast<unsigned>(c - '0'); }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether the eight bytes of v (in memory order) are all digits.
+bool eight_digits(std::uint64_t v) {
+  constexpr std::uint64_t HIGH = 0xF0F0F0F0F0F0F0F0u;
+  constexpr std::uint64_t ZEROS = 0x3030303030303030u;
+  constexpr std::uint64_t PAST_NINE = 0x0606060606060606u;
+  return (v & HIGH) == ZEROS && ((v + PAST_NINE) & HIGH) == ZEROS;
+}
+
+// The number the eight digits of v (in memory order, on a little-endian
+// machine) stand for: pairs, then fours, then the eight folded at once.
+std::uint64_t eight_digit_value(std::uint64_t v) {
+  constexpr std::uint64_t ZEROS = 0x3030303030303030u;
+  constexpr std::uint64_t LOW_BYTES = 0x000000FF000000FFu;
+  v -= ZEROS;
+  v = v * 10 + (v >> 8);
+  return ((v & LOW_BYTES) * (100 + (1000000ull << 32)) +
+          ((v >> 16) & LOW_BYTES) * (1 + (10000ull << 32))) >>
+         32;
+}
+
+// Digits from p on into m (m = m * 10 + digit, wrapping as the loop over
+// single digits does), eight at a time where eight are there.
+const char* take_digits(const char* p, const char* end, std::uint64_t& m) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      std::uint64_t v = 0;
+      std::memcpy(&v, p, sizeof v);
+      if (!eight_digits(v)) break;
+      m = m * 100000000u + eight_digit_value(v);
+      p += 8;
+    }
+  }
+  while (p != end && is_digit(*p)) m = m * 10 + digit_of(*p++);
+  return p;
+}
 
 bool slow_float(const char* first, const char* last, float& value) {
   if (first != last && *first == '+') ++first;
@@ -100,11 +137,11 @@ bool scan_decimal(std::string_view text, DecimalText& d) {
   // All digits go into m; more than 19 could overflow it, and such texts
   // are left to from_chars.
   const char* const whole = p;
-  while (p != end && is_digit(*p)) d.m = d.m * 10 + digit_of(*p++);
+  p = take_digits(p, end, d.m);
   d.digits = static_cast<int>(p - whole);
   if (p != end && *p == '.') {
     const char* const fraction = ++p;
-    while (p != end && is_digit(*p)) d.m = d.m * 10 + digit_of(*p++);
+    p = take_digits(p, end, d.m);
     d.power = -static_cast<int>(p - fraction);
     d.digits -= d.power;
   }

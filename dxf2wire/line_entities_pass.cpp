@@ -16,6 +16,7 @@
 #ifndef WV_NO_THREADS
 #include <thread>
 
+#include "dxf2wire/helper_count.h"
 #include "dxf2wire/slot_handshake.h"
 #endif
 
@@ -305,9 +306,7 @@ void helper(Slot& slot) {
 bool read_line_entities(std::string_view buffered, std::FILE* file,
                         bool any_version, OutputBuffer& out,
                         LineRecords& result) {
-  const unsigned cores = std::thread::hardware_concurrency();
-  const unsigned helpers =
-      cores <= 2 ? 1 : (cores - 1 > MAX_HELPERS ? MAX_HELPERS : cores - 1);
+  const unsigned helpers = helper_count(MAX_HELPERS);
   std::vector<std::unique_ptr<Slot> > slots;
   std::vector<std::thread> threads;
   for (unsigned i = 0; i < helpers; ++i) {

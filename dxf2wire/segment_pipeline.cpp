@@ -55,6 +55,7 @@ bool write_segments(std::FILE* segments, std::uint64_t count, std::FILE* model,
 #include <thread>
 #include <vector>
 
+#include "dxf2wire/helper_count.h"
 #include "dxf2wire/slot_handshake.h"
 
 namespace wv {
@@ -84,9 +85,7 @@ void helper(Slot& slot) {
 
 bool write_segments(std::FILE* segments, std::uint64_t count, std::FILE* model,
                     std::FILE* console) {
-  const unsigned cores = std::thread::hardware_concurrency();
-  const unsigned helpers =
-      cores <= 2 ? 1 : (cores - 1 > MAX_HELPERS ? MAX_HELPERS : cores - 1);
+  const unsigned helpers = helper_count(MAX_HELPERS);
   std::vector<std::unique_ptr<Slot> > slots;
   std::vector<std::thread> threads;
   for (unsigned i = 0; i < helpers; ++i) {

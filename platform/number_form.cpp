@@ -41,6 +41,12 @@ int exact_shortest_digits(float value, char (&digits)[16], int& exponent) {
   return count;
 }
 
+// "00" "01" ... "99": the two digits of each number below 100.
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536"
+    "37383940414243444546474849505152535455565758596061626364656667686970717273"
+    "7475767778798081828384858687888990919293949596979899";
+
 // Powers of ten that are exact doubles.
 constexpr double POWERS_OF_TEN[] = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -111,17 +117,27 @@ int quick_shortest_digits(float magnitude, char (&digits)[16], int& exponent) {
       chosen = nearest;
     }
     if (chosen >= 4e9) return 0;
+    // The digits of c, two at a time from the last.
     std::uint32_t c = static_cast<std::uint32_t>(chosen);
-    char text[12];
-    int length = 0;
-    while (c != 0) {
-      text[length++] = static_cast<char>('0' + c % 10);
-      c /= 10;
+    char text[10];
+    int start = sizeof text;
+    while (c >= 100) {
+      const std::uint32_t pair = c % 100;
+      c /= 100;
+      start -= 2;
+      std::memcpy(text + start, DIGIT_PAIRS + 2 * pair, 2);
     }
+    if (c >= 10) {
+      start -= 2;
+      std::memcpy(text + start, DIGIT_PAIRS + 2 * c, 2);
+    } else {
+      text[--start] = static_cast<char>('0' + c);
+    }
+    const int length = static_cast<int>(sizeof text) - start;
     // The value is c x 10^-k; its first digit stands at 10^(length-1-k).
     exponent = length - 1 - k;
-    int count = 0;
-    for (int i = length - 1; i >= 0; --i) digits[count++] = text[i];
+    std::memcpy(digits, text + start, static_cast<std::size_t>(length));
+    int count = length;
     while (count > 1 && digits[count - 1] == '0') --count;
     return count;
   }

@@ -5,7 +5,6 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/font.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/sample_copy.h"
@@ -81,14 +80,6 @@ int main(int argc, char** argv) {
   if (host.headless || exporting) {
     backend = std::make_unique<wv::HeadlessBackend>();
   } else {
-    // Without the bitmap fonts the window would show no text at all.
-    if (const char* font = wv::missing_font_file()) {
-      std::fprintf(stderr,
-                   "wireview: cannot read the screen font %s (Debian: "
-                   "xfonts-shinonome)\n",
-                   font);
-      return 1;
-    }
     wv::SdlOptions sdl;
     sdl.scale = host.scale;
     sdl.scale_given = host.scale_given;

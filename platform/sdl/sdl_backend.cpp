@@ -163,6 +163,11 @@ class SdlBackend : public Backend {
   std::uint64_t shown_gfx_version_ = 0;
   std::uint64_t shown_text_version_ = 0;
   double last_present_s_ = -1;
+  // The window as last presented: its output size and whether the picture
+  // was fitted.
+  bool presented_ = false;
+  int presented_w_ = 0, presented_h_ = 0;
+  bool presented_fitted_ = false;
 };
 
 SdlBackend::~SdlBackend() {
@@ -567,7 +572,11 @@ void SdlBackend::drop_fitted() {
   fitted_ = nullptr;
 }
 
-// Compose what changed and show it.
+// Compose what changed and show it. A screen whose cells came back to
+// what is shown (a label printed and blanked again between two frames
+// moves the content version) is no new picture: the window is presented
+// only when a pixel of it changed, it lost its picture, or its size or
+// layout is another one.
 void SdlBackend::show(bool compose) {
   PixelRect changed;
   if (compose) {
@@ -576,11 +585,19 @@ void SdlBackend::show(bool compose) {
     shown_text_version_ = text_->content_version();
     shown_once_ = true;
   }
-  exposed_ = false;
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const bool fitted = fits_picture();
+  if (changed.empty() && !exposed_ && presented_ && out_w == presented_w_ &&
+      out_h == presented_h_ && fitted == presented_fitted_)
+    return;
+  exposed_ = false;
+  presented_ = true;
+  presented_w_ = out_w;
+  presented_h_ = out_h;
+  presented_fitted_ = fitted;
   const PictureLayout layout =
-      fits_picture() ? fit_layout(out_w, out_h) : whole_layout(out_w, out_h);
+      fitted ? fit_layout(out_w, out_h) : whole_layout(out_w, out_h);
   if (layout.whole_scale > 0 || !draw_fitted(layout, out_w, out_h, changed))
     draw_whole(layout, changed);
   SDL_RenderPresent(renderer_);

@@ -89,6 +89,36 @@ TEST(ParseFloat, SeventeenDigitCoordinatesAgreeWithFromChars) {
   }
 }
 
+// The digits are taken eight at a time where eight follow in a row: runs
+// of every length up to 20, the point at every place, a sign or not, and a
+// blank or a non-digit right after a run of eight (which must end it), all
+// read as from_chars reads them.
+TEST(ParseFloat, DigitRunsOfEveryLengthAndPointPlace) {
+  std::mt19937_64 random(2026);
+  for (int length = 1; length <= 20; ++length) {
+    for (int point = 0; point <= length; ++point) {
+      for (const char* tail : {"", " ", "x", "e2", "5"}) {
+        std::string text = (random() & 1) ? "-" : "";
+        for (int k = 0; k < length; ++k) {
+          if (k == point) text += '.';
+          text += static_cast<char>('0' + random() % 10);
+        }
+        if (point == length) text += '.';
+        text += tail;
+        float ours = 0, reference = 0;
+        const bool ok = parse_float(text, ours);
+        const bool blank_tail = std::string(tail) == " ";
+        const std::string read =
+            blank_tail ? text.substr(0, text.size() - 1) : text;
+        ASSERT_EQ(ok, from_chars_float(read.c_str(), reference)) << text;
+        if (ok) {
+          ASSERT_EQ(std::memcmp(&ours, &reference, sizeof ours), 0) << text;
+        }
+      }
+    }
+  }
+}
+
 struct FloatCase {
   const char* text;
   bool ok;

@@ -2,6 +2,7 @@
 header values, binary DXF, CR-only line ends, later group codes) and the
 safety of the destination (the drawing itself, links, write protection,
 work files of killed runs)."""
+import fcntl
 import os
 import shutil
 import subprocess
@@ -135,14 +136,11 @@ class RealFilesTest(unittest.TestCase):
         # One held by a running conversion (its lock) stays.
         held = self.dir / '.dxf2wire-held0000'
         held.write_text('in use')
-        locker = subprocess.Popen(
-            ['flock', '-x', str(held), 'sleep', '30'])
-        self.addCleanup(locker.wait)
-        self.addCleanup(locker.kill)
-        for _ in range(100):
-            if subprocess.run(['flock', '-n', '-x', str(held), 'true']
-                              ).returncode != 0:
-                break
+        # The lock is taken here, in the test's own process: it ends with
+        # the test, and leaves no process behind.
+        lock = open(held, 'rb')
+        self.addCleanup(lock.close)
+        fcntl.flock(lock, fcntl.LOCK_EX)
         status, _, err = self.run_tool('part.dxf', 'MODEL')
         self.assertEqual((status, err), (0, ''))
         self.assertFalse((self.dir / '.dxf2wire-abcd1234').exists())

@@ -67,10 +67,10 @@ class DebianPackage(unittest.TestCase):
                        'Depends', 'Recommends']).stdout
         self.assertIn('Package: wireview', control)
         self.assertRegex(control, r'Depends: .*libsdl2')
-        # Without the vector font there is no drawing; without the bitmap
-        # font (an X font: recommended only) wireview says so and ends.
+        # Without the vector font there is no drawing; the screens' bitmap
+        # glyphs are carried in the program.
         self.assertRegex(control, r'Depends: .*fonts-ipaexfont-gothic')
-        self.assertRegex(control, r'Recommends: .*xfonts-shinonome')
+        self.assertNotIn('xfonts-shinonome', control)
 
     def test_programs_run_from_the_scratch_root(self):
         r = run([str(self.root / 'usr/bin/wireview'), '--version'])

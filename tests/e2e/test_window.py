@@ -51,6 +51,12 @@ SESSION = [
     (['Up'], 'UP'),
 ]
 
+# The window's present counter (loaded in front of SDL2), and the frames of
+# a spin it is watched for.
+PRESENT_COUNTER = (Path(__file__).resolve().parent.parent.parent / 'bench' /
+                   'present_counter.c')
+SPIN_FRAMES = 30
+
 # State that depends on real time rather than on the keys.
 TIMING_KEYS = {'clock', 'wait_count'}
 
@@ -161,6 +167,19 @@ def picture_mismatches(screen, picture, left, top, scale, limit=5):
     return len(bad), first
 
 
+def wait_for_png(path, timeout=10):
+    """The picture of a PNG file another process writes, once it is there
+    whole."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            return png_rgb(path)
+        except Exception:
+            if time.monotonic() >= deadline:
+                raise
+        time.sleep(0.02)
+
+
 class XDisplay(XServer):
     """An Xvfb server of its own, with its screen in a file."""
 
@@ -179,8 +198,11 @@ class XDisplay(XServer):
         return (int(values['X']), int(values['Y']), int(values['WIDTH']),
                 int(values['HEIGHT']))
 
-    def settle(self, quiet_s=0.6, timeout=30):
-        return super().settle(quiet_s, timeout)
+    # The program on the display, whose rest settle waits for.
+    pid = None
+
+    def settle(self, quiet_s=0.3, timeout=30):
+        return super().settle(quiet_s, timeout, self.pid)
 
     def close_window(self, window):
         """Ask the window to close as a window manager does: a
@@ -235,13 +257,13 @@ class WindowTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.x.close()
 
-    def start(self, *args):
+    def start(self, *args, env=None):
         workdir = Path(tempfile.mkdtemp(prefix='wv-window-'))
         dumpdir = Path(tempfile.mkdtemp(prefix='wv-window-dump-'))
         self.addCleanup(shutil.rmtree, workdir, ignore_errors=True)
         self.addCleanup(shutil.rmtree, dumpdir, ignore_errors=True)
         proc = subprocess.Popen([WIREVIEW, '--mute', f'--dump={dumpdir}', *args],
-                                cwd=workdir, env=self.x.env,
+                                cwd=workdir, env=env or self.x.env,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
         def stop():
@@ -249,6 +271,7 @@ class WindowTest(unittest.TestCase):
                 proc.kill()
             proc.communicate()
         self.addCleanup(stop)
+        self.x.pid = proc.pid
         window = self.x.find_window('^wireview')
         self.assertIsNotNone(window, 'no window appeared')
         self.x.xdotool('windowfocus', '--sync', window)
@@ -285,14 +308,7 @@ class WindowTest(unittest.TestCase):
         self.assert_picture(expected, window, 2)
 
         # F12 saves the composed screen in the current directory.
-        self.x.xdotool('key', 'F12')
-        shot = workdir / 'wireview-0001.png'
-        deadline = time.monotonic() + 10
-        while not shot.exists() and time.monotonic() < deadline:
-            time.sleep(0.05)
-        time.sleep(0.2)
-        self.assertEqual(png_rgb(shot), expected)
-        self.wait_for_screenshot_notice()
+        self.assertEqual(self.take_screenshot(workdir), expected)
 
         # A resized window keeps the picture at a whole scale, centred.
         self.x.xdotool('windowsize', '--sync', window, '1390', '870')
@@ -318,6 +334,43 @@ class WindowTest(unittest.TestCase):
                 self.assertEqual(state.get(key), want[key])
         self.assertEqual((dumpdir / 'final.screen.txt').read_text('utf-8'),
                          (headless.dumpdir / 'final.screen.txt').read_text('utf-8'))
+
+    @unittest.skipUnless(tool('cc'), 'a C compiler is needed')
+    def test_a_spin_presents_every_frame_once(self):
+        # Each present during a spin carries a new picture: the arrow that
+        # is printed and blanked again between two frames leaves the cells
+        # as they were, and is no reason to present once more. The
+        # presents and the new frames among them (presents after a texture
+        # update) are counted in front of SDL by bench/present_counter.c.
+        tmp = Path(tempfile.mkdtemp(prefix='wv-window-presents-'))
+        self.addCleanup(shutil.rmtree, tmp, ignore_errors=True)
+        library = tmp / 'present_counter.so'
+        subprocess.run(['cc', '-shared', '-fPIC', '-o', str(library),
+                        str(PRESENT_COUNTER), '-ldl'], check=True)
+        counts = tmp / 'counts'
+        counts.write_bytes(b'\0' * 32)
+        env = dict(self.x.env, LD_PRELOAD=str(library),
+                   WV_PRESENT_COUNTS=str(counts),
+                   # The sanitizer runtime need not come first here.
+                   ASAN_OPTIONS=':'.join(filter(None, (
+                       os.environ.get('ASAN_OPTIONS'),
+                       'verify_asan_link_order=0'))))
+
+        def read():
+            return struct.unpack('<QQ', counts.read_bytes()[:16])
+        proc, window, _, _ = self.start(env=env)
+        presents, frames = read()
+        self.assertGreater(frames, 0, 'no frame counted')
+        self.x.xdotool('key', 'space')
+        deadline = time.monotonic() + 30
+        while read()[1] < frames + SPIN_FRAMES and time.monotonic() < deadline:
+            time.sleep(0.05)
+        now_presents, now_frames = read()
+        self.x.xdotool('key', 'Escape')
+        self.assertGreaterEqual(now_frames - frames, SPIN_FRAMES)
+        self.assertEqual(now_presents - presents, now_frames - frames)
+        self.x.close_window(window)
+        self.assertEqual(proc.wait(10), 0)
 
     def test_beeper_plays_the_startup_tune_on_the_audio_device(self):
         # SDL's disk audio driver stands in for the sound card: it writes
@@ -355,13 +408,9 @@ class WindowTest(unittest.TestCase):
     def take_screenshot(self, workdir):
         """F12 in the window: the composed picture, unscaled."""
         self.x.xdotool('key', 'F12')
-        shot = workdir / 'wireview-0001.png'
-        deadline = time.monotonic() + 10
-        while not shot.exists() and time.monotonic() < deadline:
-            time.sleep(0.05)
-        time.sleep(0.2)
+        picture = wait_for_png(workdir / 'wireview-0001.png')
         self.wait_for_screenshot_notice()
-        return png_rgb(shot)
+        return picture
 
     def wait_for_screenshot_notice(self):
         """F12 says for three seconds over the bottom row which file it

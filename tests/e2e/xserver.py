@@ -59,15 +59,41 @@ class XServer:
             time.sleep(0.05)
         return None
 
-    def settle(self, quiet_s, timeout):
-        """Wait until the screen has not changed for quiet_s seconds."""
+    def settle(self, quiet_s, timeout, pid=None):
+        """Wait until the screen has not changed for quiet_s seconds. Given
+        the pid of the program, it must also have been waiting for input
+        (blocked in poll or select, as the window's idle wait is) at every
+        look in that time: a program that is still working, is waiting for
+        the processor under load, or waits out a timed delay (a sleep) has
+        not come to rest, however long its picture stays the same. False
+        after timeout seconds."""
         deadline = time.monotonic() + timeout
         last, since = self.screen_bytes(), time.monotonic()
         while time.monotonic() < deadline:
-            time.sleep(0.1)
+            time.sleep(SETTLE_LOOK_S if pid else 0.1)
             now = self.screen_bytes()
-            if now != last:
+            if now != last or (pid and not waits_for_input(pid)):
                 last, since = now, time.monotonic()
             elif time.monotonic() - since >= quiet_s:
                 return True
         return False
+
+
+# How often settle looks at the program while it waits for a rest.
+SETTLE_LOOK_S = 0.02
+
+
+def waits_for_input(pid):
+    """Whether the main thread of process pid sleeps in poll or select (the
+    kernel function it waits in, /proc/PID/wchan); a timed sleep shows the
+    nanosleep one. Where the kernel does not tell, sleeping at all counts."""
+    proc = Path(f'/proc/{pid}')
+    try:
+        before = (proc / 'wchan').read_text().strip()
+        state = (proc / 'stat').read_text().rsplit(')', 1)[1].split()[0]
+        after = (proc / 'wchan').read_text().strip()
+    except OSError:
+        return False
+    if state != 'S' or before != after:
+        return False
+    return after in ('', '0') or 'poll' in after or 'select' in after

@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
     if (!is_empty(glyph)) codes.push_back(static_cast<std::uint16_t>(code));
   }
   if (shown == 0 || codes.empty()) {
-    std::fprintf(stderr, "the fonts gave no glyphs (xfonts-shinonome?)\n");
+    const char* missing = wv::missing_font_file();
+    std::fprintf(stderr, "the fonts gave no glyphs: cannot read %s (Debian: "
+                 "xfonts-shinonome)\n", missing ? missing : "the fonts");
     return 1;
   }
   // Sorted by code, for a binary search.

@@ -1,0 +1,2 @@
+// The precompiled GoogleTest headers of the test programs are built
+// with this library.
