@@ -1,0 +1,141 @@
+#include "classroom/api.h"
+
+#include "classroom/secrets.h"
+
+namespace wv::cls {
+namespace {
+
+std::string cookie_value(const httplib::Request& req, const std::string& key) {
+  const std::string cookies = req.get_header_value("Cookie");
+  const std::string prefix = key + "=";
+  std::size_t at = 0;
+  while (at < cookies.size()) {
+    std::size_t end = cookies.find(';', at);
+    if (end == std::string::npos) end = cookies.size();
+    std::size_t start = at;
+    while (start < end && cookies[start] == ' ') ++start;
+    if (cookies.compare(start, prefix.size(), prefix) == 0)
+      return cookies.substr(start + prefix.size(), end - start - prefix.size());
+    at = end + 1;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string session_token(const httplib::Request& req) {
+  return cookie_value(req, SESSION_COOKIE);
+}
+
+void send_json(httplib::Response& res, const nlohmann::json& body, int status) {
+  res.status = status;
+  res.set_content(
+      body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+      "application/json");
+}
+
+void send_error(httplib::Response& res, int status, const std::string& what) {
+  send_json(res, {{"error", what}}, status);
+}
+
+std::optional<nlohmann::json> json_body(const httplib::Request& req,
+                                        httplib::Response& res) {
+  nlohmann::json body = nlohmann::json::parse(req.body, nullptr, false);
+  if (body.is_discarded() || !body.is_object()) {
+    send_error(res, 400, "the body is no JSON object");
+    return std::nullopt;
+  }
+  return body;
+}
+
+std::optional<std::string> text_field(const nlohmann::json& body,
+                                      const char* key) {
+  const auto it = body.find(key);
+  if (it == body.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+bool teacher_allowed(ApiContext& c, const httplib::Request& req,
+                     httplib::Response& res) {
+  const std::string token = session_token(req);
+  const auto csrf = token.empty()
+                        ? std::nullopt
+                        : c.store.session_csrf(token_hash(token), c.now_ms());
+  if (!csrf) {
+    send_error(res, 401, "the teacher is not logged in");
+    return false;
+  }
+  if (req.method != "GET" && req.get_header_value("X-CSRF-Token") != *csrf) {
+    send_error(res, 403, "the X-CSRF-Token header is missing or wrong");
+    return false;
+  }
+  return true;
+}
+
+std::optional<StudentRow> student_allowed(ApiContext& c,
+                                          const httplib::Request& req,
+                                          httplib::Response& res) {
+  const std::string header = req.get_header_value("Authorization");
+  const std::string bearer = "Bearer ";
+  std::optional<StudentRow> student;
+  if (header.compare(0, bearer.size(), bearer) == 0 &&
+      header.size() > bearer.size())
+    student =
+        c.store.student_of_token(token_hash(header.substr(bearer.size())));
+  if (!student) send_error(res, 401, "no valid student token");
+  return student;
+}
+
+bool rate_limited(ApiContext& c, const httplib::Request& req,
+                  httplib::Response& res) {
+  if (c.store.failures_since(req.remote_addr, c.now_ms() - FAILURE_WINDOW_MS) <
+      MAX_FAILURES)
+    return false;
+  res.set_header("Retry-After", std::to_string(FAILURE_WINDOW_MS / 1000));
+  send_error(res, 429, "too many failed attempts from this address");
+  return true;
+}
+
+std::optional<ClassRow> class_of_path(ApiContext& c, const std::string& code,
+                                      httplib::Response& res) {
+  auto row = c.store.find_class(code);
+  if (!row) send_error(res, 404, "no such class");
+  return row;
+}
+
+void install_api(httplib::Server& server, ApiContext& context) {
+  server.set_payload_max_length(BODY_LIMIT_BYTES);
+  server.set_post_routing_handler(
+      [](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Content-Security-Policy",
+                       "default-src 'self'; frame-ancestors 'none'");
+        res.set_header("X-Content-Type-Options", "nosniff");
+        res.set_header("Referrer-Policy", "no-referrer");
+        if (req.path.rfind("/api/", 0) == 0)
+          res.set_header("Cache-Control", "no-store");
+        // The library's own refusal of a long body carries no JSON.
+        if (res.status == 413 && res.body.empty())
+          send_error(res, 413, "the body is larger than 256 KB");
+      });
+  server.set_exception_handler([](const httplib::Request&,
+                                  httplib::Response& res,
+                                  std::exception_ptr ep) {
+    try {
+      std::rethrow_exception(ep);
+    } catch (const StoreError& e) {
+      send_error(res, 503,
+                 std::string("the server could not store it (is its disk "
+                             "full?); send it again later: ") +
+                     e.what());
+    } catch (const std::exception& e) {
+      send_error(res, 500, e.what());
+    }
+  });
+  install_teacher_routes(server, context);
+  install_student_routes(server, context);
+  install_grid_routes(server, context);
+  install_event_routes(server, context);
+  install_site_routes(server, context);
+}
+
+}  // namespace wv::cls
