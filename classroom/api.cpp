@@ -21,7 +21,76 @@ std::string cookie_value(const httplib::Request& req, const std::string& key) {
   return "";
 }
 
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::vector<std::string> split(const std::string& path) {
+  std::vector<std::string> out;
+  std::size_t at = 1;
+  while (at <= path.size()) {
+    std::size_t end = path.find('/', at);
+    if (end == std::string::npos) end = path.size();
+    out.push_back(path.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
+
+std::optional<std::vector<std::string>> path_segments(
+    const std::string& target) {
+  const std::string path = target.substr(0, target.find('?'));
+  if (path.empty() || path[0] != '/') return std::nullopt;
+  std::vector<std::string> out;
+  for (const std::string& raw : split(path)) {
+    std::string seg;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] != '%') {
+        seg += raw[i];
+        continue;
+      }
+      if (i + 2 >= raw.size()) return std::nullopt;
+      const int hi = hex_digit(raw[i + 1]), lo = hex_digit(raw[i + 2]);
+      if (hi < 0 || lo < 0) return std::nullopt;
+      seg += static_cast<char>(hi * 16 + lo);
+      i += 2;
+    }
+    out.push_back(seg);
+  }
+  return out;
+}
+
+void Router::add(const std::string& method, const std::string& shape,
+                 RouteHandler handler) {
+  routes_.push_back({method, split(shape), std::move(handler)});
+}
+
+bool Router::dispatch(const httplib::Request& req,
+                      httplib::Response& res) const {
+  const auto segments = path_segments(req.target);
+  if (!segments) return false;
+  for (const Route& r : routes_) {
+    if (r.method != req.method || r.shape.size() != segments->size()) continue;
+    Args args;
+    bool fits = true;
+    for (std::size_t i = 0; i < r.shape.size() && fits; ++i) {
+      if (r.shape[i] == "*") {
+        args.push_back((*segments)[i]);
+      } else {
+        fits = r.shape[i] == (*segments)[i];
+      }
+    }
+    if (!fits) continue;
+    r.handler(req, res, args);
+    return true;
+  }
+  return false;
+}
 
 std::string session_token(const httplib::Request& req) {
   return cookie_value(req, SESSION_COOKIE);
@@ -113,10 +182,14 @@ void install_api(httplib::Server& server, ApiContext& context) {
         res.set_header("Referrer-Policy", "no-referrer");
         if (req.path.rfind("/api/", 0) == 0)
           res.set_header("Cache-Control", "no-store");
-        // The library's own refusal of a long body carries no JSON.
-        if (res.status == 413 && res.body.empty())
-          send_error(res, 413, "the body is larger than 256 KB");
       });
+  // The library's own refusals (a body over the limit) carry no JSON.
+  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return;
+    send_error(
+        res, res.status,
+        res.status == 413 ? "the body is larger than 256 KB" : "refused");
+  });
   server.set_exception_handler([](const httplib::Request&,
                                   httplib::Response& res,
                                   std::exception_ptr ep) {
@@ -131,10 +204,22 @@ void install_api(httplib::Server& server, ApiContext& context) {
       send_error(res, 500, e.what());
     }
   });
-  install_teacher_routes(server, context);
-  install_student_routes(server, context);
-  install_grid_routes(server, context);
-  install_event_routes(server, context);
+  install_teacher_routes(context);
+  install_student_routes(context);
+  install_grid_routes(context);
+  install_event_routes(context);
+  // Every /api/ request goes through the router; the rest is the site.
+  const auto route = [&context](const httplib::Request& req,
+                                httplib::Response& res) {
+    if (!context.router.dispatch(req, res))
+      send_error(res, 404, "no such resource");
+  };
+  const char* api = "/api/.*";
+  server.Get(api, route);
+  server.Post(api, route);
+  server.Put(api, route);
+  server.Patch(api, route);
+  server.Delete(api, route);
   install_site_routes(server, context);
 }
 

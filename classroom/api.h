@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "classroom/store.h"
 
@@ -30,12 +31,42 @@ struct StaticFile {
 // Files by their URL path ("/index.html"), read into memory at start.
 using Site = std::map<std::string, StaticFile>;
 
+// The texts of a path's "*" segments.
+using Args = std::vector<std::string>;
+using RouteHandler = std::function<void(const httplib::Request&,
+                                        httplib::Response&, const Args&)>;
+
+// Routes of /api/ by their path's segments, each percent-decoded on its
+// own, so that a name holding a "/" (sent as %2F) is still one segment. A
+// "*" of a shape matches any one segment.
+class Router {
+ public:
+  void add(const std::string& method, const std::string& shape,
+           RouteHandler handler);
+  // False when no route has the request's shape (nothing sent).
+  bool dispatch(const httplib::Request& req, httplib::Response& res) const;
+
+ private:
+  struct Route {
+    std::string method;
+    std::vector<std::string> shape;
+    RouteHandler handler;
+  };
+  std::vector<Route> routes_;
+};
+
+// The request path's segments, percent-decoded one by one; nothing when
+// the path is not well formed.
+std::optional<std::vector<std::string>> path_segments(
+    const std::string& target);
+
 struct ApiContext {
   Store& store;
   Site site;
   bool tls = false;
   std::atomic<bool> stopping{false};
   std::function<std::int64_t()> now_ms;
+  Router router;
 };
 
 // All routes and the headers every answer carries.
@@ -68,10 +99,10 @@ bool rate_limited(ApiContext& c, const httplib::Request& req,
 std::optional<ClassRow> class_of_path(ApiContext& c, const std::string& code,
                                       httplib::Response& res);
 
-void install_teacher_routes(httplib::Server& server, ApiContext& c);
-void install_student_routes(httplib::Server& server, ApiContext& c);
-void install_grid_routes(httplib::Server& server, ApiContext& c);
-void install_event_routes(httplib::Server& server, ApiContext& c);
+void install_teacher_routes(ApiContext& c);
+void install_student_routes(ApiContext& c);
+void install_grid_routes(ApiContext& c);
+void install_event_routes(ApiContext& c);
 void install_site_routes(httplib::Server& server, ApiContext& c);
 
 }  // namespace wv::cls

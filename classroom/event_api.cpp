@@ -76,32 +76,33 @@ bool pump(ApiContext& c, Stream& s, httplib::DataSink& sink) {
 
 }  // namespace
 
-void install_event_routes(httplib::Server& server, ApiContext& c) {
-  server.Get(
-      R"(/api/classes/([^/]+)/events)", [&c](const auto& req, auto& res) {
-        if (!teacher_allowed(c, req, res)) return;
-        if (!class_of_path(c, req.matches[1], res)) return;
-        auto stream = std::make_shared<Stream>();
-        stream->code = req.matches[1];
-        // A page that reconnects says where it was.
-        const std::string last = req.get_header_value("Last-Event-ID");
-        stream->floor =
-            last.empty() ? c.store.last_seq()
+void install_event_routes(ApiContext& c) {
+  c.router.add("GET", "/api/classes/*/events",
+               [&c](const auto& req, auto& res, const Args& a) {
+                 if (!teacher_allowed(c, req, res)) return;
+                 if (!class_of_path(c, a[0], res)) return;
+                 auto stream = std::make_shared<Stream>();
+                 stream->code = a[0];
+                 // A page that reconnects says where it was.
+                 const std::string last = req.get_header_value("Last-Event-ID");
+                 stream->floor =
+                     last.empty()
+                         ? c.store.last_seq()
                          : std::max<std::int64_t>(0, std::atoll(last.c_str()));
-        res.set_header("X-Accel-Buffering", "no");
-        res.set_chunked_content_provider(
-            "text/event-stream",
-            [&c, stream](std::size_t, httplib::DataSink& sink) {
-              if (c.stopping) {
-                sink.done();
-                return true;
-              }
-              const std::int64_t seen = c.store.last_seq();
-              if (!pump(c, *stream, sink)) return false;
-              c.store.wait_for_reports(seen, WAIT_MS);
-              return true;
-            });
-      });
+                 res.set_header("X-Accel-Buffering", "no");
+                 res.set_chunked_content_provider(
+                     "text/event-stream",
+                     [&c, stream](std::size_t, httplib::DataSink& sink) {
+                       if (c.stopping) {
+                         sink.done();
+                         return true;
+                       }
+                       const std::int64_t seen = c.store.last_seq();
+                       if (!pump(c, *stream, sink)) return false;
+                       c.store.wait_for_reports(seen, WAIT_MS);
+                       return true;
+                     });
+               });
 }
 
 }  // namespace wv::cls

@@ -22,9 +22,8 @@ std::vector<GridCell> cells_of(ApiContext& c, const std::string& code,
   return grid_of(students, tasks, c.store.reports_after(code, 0, ALL_REPORTS));
 }
 
-void class_svg(ApiContext& c, const httplib::Request& req,
-               httplib::Response& res) {
-  const std::string code = req.matches[1], name = req.matches[2];
+void class_svg(ApiContext& c, httplib::Response& res, const Args& a) {
+  const std::string code = a[0], name = a[1];
   const auto task = c.store.find_task(code, name);
   if (!task) {
     send_error(res, 404, "no such task");
@@ -62,46 +61,46 @@ void class_svg(ApiContext& c, const httplib::Request& req,
 
 }  // namespace
 
-void install_grid_routes(httplib::Server& server, ApiContext& c) {
-  server.Get(R"(/api/classes/([^/]+)/grid)", [&c](const auto& req, auto& res) {
-    if (!teacher_allowed(c, req, res)) return;
-    const auto row = class_of_path(c, req.matches[1], res);
-    if (!row) return;
-    std::vector<StudentRow> students;
-    std::vector<TaskRow> tasks;
-    const auto cells = cells_of(c, row->code, students, tasks);
-    nlohmann::json j = grid_json(students, tasks, cells);
-    j["class"] = {{"code", row->code}, {"name", row->name}};
-    send_json(res, j);
-  });
-  server.Get(R"(/api/classes/([^/]+)/grid\.csv)", [&c](const auto& req,
-                                                       auto& res) {
-    if (!teacher_allowed(c, req, res)) return;
-    if (!class_of_path(c, req.matches[1], res)) return;
-    std::vector<StudentRow> students;
-    std::vector<TaskRow> tasks;
-    res.set_content(grid_csv(cells_of(c, req.matches[1], students, tasks)),
-                    "text/csv; charset=utf-8");
-    res.set_header("Content-Disposition", "attachment; filename=\"grid.csv\"");
-  });
-  server.Get(R"(/api/classes/([^/]+)/hand-ins\.zip)", [&c](const auto& req,
-                                                           auto& res) {
-    if (!teacher_allowed(c, req, res)) return;
-    if (!class_of_path(c, req.matches[1], res)) return;
-    res.set_content(hand_ins_zip(c.store.last_hand_ins(req.matches[1])),
-                    "application/zip");
-    res.set_header("Content-Disposition",
-                   "attachment; filename=\"hand-ins.zip\"");
-  });
-  server.Get(
-      R"(/api/classes/([^/]+)/students/([^/]+)/tasks/([^/]+)/views\.svg)",
-      [&c](const auto& req, auto& res) {
+void install_grid_routes(ApiContext& c) {
+  c.router.add("GET", "/api/classes/*/grid",
+               [&c](const auto& req, auto& res, const Args& a) {
+                 if (!teacher_allowed(c, req, res)) return;
+                 const auto row = class_of_path(c, a[0], res);
+                 if (!row) return;
+                 std::vector<StudentRow> students;
+                 std::vector<TaskRow> tasks;
+                 const auto cells = cells_of(c, row->code, students, tasks);
+                 nlohmann::json j = grid_json(students, tasks, cells);
+                 j["class"] = {{"code", row->code}, {"name", row->name}};
+                 send_json(res, j);
+               });
+  c.router.add("GET", "/api/classes/*/grid.csv",
+               [&c](const auto& req, auto& res, const Args& a) {
+                 if (!teacher_allowed(c, req, res)) return;
+                 if (!class_of_path(c, a[0], res)) return;
+                 std::vector<StudentRow> students;
+                 std::vector<TaskRow> tasks;
+                 res.set_content(grid_csv(cells_of(c, a[0], students, tasks)),
+                                 "text/csv; charset=utf-8");
+                 res.set_header("Content-Disposition",
+                                "attachment; filename=\"grid.csv\"");
+               });
+  c.router.add("GET", "/api/classes/*/hand-ins.zip",
+               [&c](const auto& req, auto& res, const Args& a) {
+                 if (!teacher_allowed(c, req, res)) return;
+                 if (!class_of_path(c, a[0], res)) return;
+                 res.set_content(hand_ins_zip(c.store.last_hand_ins(a[0])),
+                                 "application/zip");
+                 res.set_header("Content-Disposition",
+                                "attachment; filename=\"hand-ins.zip\"");
+               });
+  c.router.add(
+      "GET", "/api/classes/*/students/*/tasks/*/views.svg",
+      [&c](const auto& req, auto& res, const Args& a) {
         if (!teacher_allowed(c, req, res)) return;
-        const auto task = c.store.find_task(req.matches[1], req.matches[3]);
+        const auto task = c.store.find_task(a[0], a[2]);
         const auto last =
-            task ? c.store.last_report(req.matches[1], req.matches[2],
-                                       req.matches[3], false)
-                 : std::nullopt;
+            task ? c.store.last_report(a[0], a[1], a[2], false) : std::nullopt;
         if (!last) {
           send_error(res, 404, "no report of that student on that task");
           return;
@@ -111,26 +110,25 @@ void install_grid_routes(httplib::Server& server, ApiContext& c) {
                                           read_model_bytes(last->model).model)),
             SVG_TYPE);
       });
-  server.Get(R"(/api/classes/([^/]+)/students/([^/]+)/tasks/([^/]+)/history)",
-             [&c](const auto& req, auto& res) {
-               if (!teacher_allowed(c, req, res)) return;
-               nlohmann::json out = nlohmann::json::array();
-               for (const ReportRow& r : c.store.history(
-                        req.matches[1], req.matches[2], req.matches[3]))
-                 out.push_back({{"kind", r.kind},
-                                {"matched", r.matched},
-                                {"missing", r.missing},
-                                {"extra", r.extra},
-                                {"correct", r.correct},
-                                {"level", r.level},
-                                {"at", iso_time(r.at_ms)}});
-               send_json(res, out);
-             });
-  server.Get(R"(/api/classes/([^/]+)/tasks/([^/]+)/class\.svg)",
-             [&c](const auto& req, auto& res) {
-               if (!teacher_allowed(c, req, res)) return;
-               class_svg(c, req, res);
-             });
+  c.router.add("GET", "/api/classes/*/students/*/tasks/*/history",
+               [&c](const auto& req, auto& res, const Args& a) {
+                 if (!teacher_allowed(c, req, res)) return;
+                 nlohmann::json out = nlohmann::json::array();
+                 for (const ReportRow& r : c.store.history(a[0], a[1], a[2]))
+                   out.push_back({{"kind", r.kind},
+                                  {"matched", r.matched},
+                                  {"missing", r.missing},
+                                  {"extra", r.extra},
+                                  {"correct", r.correct},
+                                  {"level", r.level},
+                                  {"at", iso_time(r.at_ms)}});
+                 send_json(res, out);
+               });
+  c.router.add("GET", "/api/classes/*/tasks/*/class.svg",
+               [&c](const auto& req, auto& res, const Args& a) {
+                 if (!teacher_allowed(c, req, res)) return;
+                 class_svg(c, res, a);
+               });
 }
 
 }  // namespace wv::cls

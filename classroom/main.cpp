@@ -88,7 +88,7 @@ int run(const Options& o) {
     if (!ask_password(*store)) return 1;
   }
 
-  ApiContext context{*store, {}, !o.tls_cert.empty(), {}, now_ms};
+  ApiContext context{*store, {}, !o.tls_cert.empty(), {}, now_ms, {}};
   if (!o.site.empty()) context.site = load_site(o.site);
   std::unique_ptr<httplib::Server> server;
   if (context.tls) {

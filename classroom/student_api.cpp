@@ -144,31 +144,36 @@ void report(ApiContext& c, const httplib::Request& req,
 
 }  // namespace
 
-void install_student_routes(httplib::Server& server, ApiContext& c) {
-  server.Post("/api/join",
-              [&c](const auto& req, auto& res) { join(c, req, res); });
-  server.Get("/api/tasks", [&c](const auto& req, auto& res) {
-    const auto student = student_allowed(c, req, res);
-    if (!student) return;
-    nlohmann::json out = nlohmann::json::array();
-    for (const TaskRow& t : c.store.tasks(student->class_code))
-      if (t.open) out.push_back({{"name", t.name}, {"level", t.level}});
-    send_json(res, out);
-  });
-  server.Get(R"(/api/tasks/([^/]+))", [&c](const auto& req, auto& res) {
-    const auto student = student_allowed(c, req, res);
-    if (!student) return;
-    const auto task = open_task(c, *student, req.matches[1], res);
-    if (!task) return;
-    res.set_content(task->model, "application/octet-stream");
-  });
-  server.Get("/api/me", [&c](const auto& req, auto& res) {
+void install_student_routes(ApiContext& c) {
+  c.router.add(
+      "POST", "/api/join",
+      [&c](const auto& req, auto& res, const Args&) { join(c, req, res); });
+  c.router.add("GET", "/api/tasks",
+               [&c](const auto& req, auto& res, const Args&) {
+                 const auto student = student_allowed(c, req, res);
+                 if (!student) return;
+                 nlohmann::json out = nlohmann::json::array();
+                 for (const TaskRow& t : c.store.tasks(student->class_code))
+                   if (t.open)
+                     out.push_back({{"name", t.name}, {"level", t.level}});
+                 send_json(res, out);
+               });
+  c.router.add("GET", "/api/tasks/*",
+               [&c](const auto& req, auto& res, const Args& a) {
+                 const auto student = student_allowed(c, req, res);
+                 if (!student) return;
+                 const auto task = open_task(c, *student, a[0], res);
+                 if (!task) return;
+                 res.set_content(task->model, "application/octet-stream");
+               });
+  c.router.add("GET", "/api/me", [&c](const auto& req, auto& res, const Args&) {
     const auto student = student_allowed(c, req, res);
     if (!student) return;
     send_json(res, {{"class", student->class_code}, {"name", student->name}});
   });
-  server.Post("/api/reports",
-              [&c](const auto& req, auto& res) { report(c, req, res); });
+  c.router.add(
+      "POST", "/api/reports",
+      [&c](const auto& req, auto& res, const Args&) { report(c, req, res); });
 }
 
 }  // namespace wv::cls

@@ -39,9 +39,9 @@ void login(ApiContext& c, const httplib::Request& req, httplib::Response& res) {
 }
 
 void put_task(ApiContext& c, const httplib::Request& req,
-              httplib::Response& res) {
+              httplib::Response& res, const Args& a) {
   if (!teacher_allowed(c, req, res)) return;
-  const std::string code = req.matches[1], name = req.matches[2];
+  const std::string code = a[0], name = a[1];
   if (!class_of_path(c, code, res)) return;
   if (!is_valid_name(name)) {
     send_error(res, 400, "a task name is 1 to 40 characters, no controls");
@@ -77,9 +77,9 @@ void put_task(ApiContext& c, const httplib::Request& req,
 }
 
 void patch_task(ApiContext& c, const httplib::Request& req,
-                httplib::Response& res) {
+                httplib::Response& res, const Args& a) {
   if (!teacher_allowed(c, req, res)) return;
-  const std::string code = req.matches[1], name = req.matches[2];
+  const std::string code = a[0], name = a[1];
   const auto body = json_body(req, res);
   if (!body) return;
   TaskPatch patch;
@@ -120,86 +120,97 @@ void patch_task(ApiContext& c, const httplib::Request& req,
 
 }  // namespace
 
-void install_teacher_routes(httplib::Server& server, ApiContext& c) {
-  server.Post("/api/teacher/login",
-              [&c](const auto& req, auto& res) { login(c, req, res); });
-  server.Post("/api/teacher/logout", [&c](const auto& req, auto& res) {
-    if (!teacher_allowed(c, req, res)) return;
-    c.store.remove_session(token_hash(session_token(req)));
-    res.set_header("Set-Cookie", session_cookie("", c.tls, 0));
-    send_json(res, {{"logged_out", true}});
-  });
+void install_teacher_routes(ApiContext& c) {
+  c.router.add(
+      "POST", "/api/teacher/login",
+      [&c](const auto& req, auto& res, const Args&) { login(c, req, res); });
+  c.router.add("POST", "/api/teacher/logout",
+               [&c](const auto& req, auto& res, const Args&) {
+                 if (!teacher_allowed(c, req, res)) return;
+                 c.store.remove_session(token_hash(session_token(req)));
+                 res.set_header("Set-Cookie", session_cookie("", c.tls, 0));
+                 send_json(res, {{"logged_out", true}});
+               });
   // The page's way back to its CSRF token after a reload (the cookie is
   // HttpOnly).
-  server.Get("/api/teacher/session", [&c](const auto& req, auto& res) {
-    if (!teacher_allowed(c, req, res)) return;
-    const auto csrf =
-        c.store.session_csrf(token_hash(session_token(req)), c.now_ms());
-    send_json(res, {{"csrf", csrf.value_or("")}});
-  });
+  c.router.add("GET", "/api/teacher/session",
+               [&c](const auto& req, auto& res, const Args&) {
+                 if (!teacher_allowed(c, req, res)) return;
+                 const auto csrf = c.store.session_csrf(
+                     token_hash(session_token(req)), c.now_ms());
+                 send_json(res, {{"csrf", csrf.value_or("")}});
+               });
 
-  server.Post("/api/classes", [&c](const auto& req, auto& res) {
-    if (!teacher_allowed(c, req, res)) return;
-    const auto body = json_body(req, res);
-    if (!body) return;
-    const auto name = text_field(*body, "name");
-    if (!name || !is_valid_name(*name)) {
-      send_error(res, 400, "a class name is 1 to 40 characters, no controls");
-      return;
-    }
-    for (int i = 0; i < CODE_TRIES; ++i) {
-      const std::string code = new_class_code();
-      if (c.store.add_class(code, *name, c.now_ms())) {
-        send_json(res, {{"code", code}, {"name", *name}}, 201);
-        return;
-      }
-    }
-    send_error(res, 503, "no free class code found");
-  });
-  server.Get("/api/classes", [&c](const auto& req, auto& res) {
-    if (!teacher_allowed(c, req, res)) return;
-    nlohmann::json out = nlohmann::json::array();
-    for (const ClassRow& row : c.store.classes())
-      out.push_back({{"code", row.code}, {"name", row.name}});
-    send_json(res, out);
-  });
-  server.Get(R"(/api/classes/([^/]+)/tasks)", [&c](const auto& req, auto& res) {
-    if (!teacher_allowed(c, req, res)) return;
-    if (!class_of_path(c, req.matches[1], res)) return;
-    nlohmann::json out = nlohmann::json::array();
-    for (const TaskRow& t : c.store.tasks(req.matches[1]))
-      out.push_back({{"name", t.name},
-                     {"level", t.level},
-                     {"open", t.open},
-                     {"position", t.position}});
-    send_json(res, out);
-  });
-  const char* task_path = R"(/api/classes/([^/]+)/tasks/([^/]+))";
-  server.Put(task_path,
-             [&c](const auto& req, auto& res) { put_task(c, req, res); });
-  server.Patch(task_path,
-               [&c](const auto& req, auto& res) { patch_task(c, req, res); });
-  server.Delete(task_path, [&c](const auto& req, auto& res) {
-    if (!teacher_allowed(c, req, res)) return;
-    if (!c.store.delete_task(req.matches[1], req.matches[2])) {
-      send_error(res, 404, "no such task");
-      return;
-    }
-    send_json(res, {{"deleted", true}});
-  });
+  c.router.add(
+      "POST", "/api/classes", [&c](const auto& req, auto& res, const Args&) {
+        if (!teacher_allowed(c, req, res)) return;
+        const auto body = json_body(req, res);
+        if (!body) return;
+        const auto name = text_field(*body, "name");
+        if (!name || !is_valid_name(*name)) {
+          send_error(res, 400,
+                     "a class name is 1 to 40 characters, no controls");
+          return;
+        }
+        for (int i = 0; i < CODE_TRIES; ++i) {
+          const std::string code = new_class_code();
+          if (c.store.add_class(code, *name, c.now_ms())) {
+            send_json(res, {{"code", code}, {"name", *name}}, 201);
+            return;
+          }
+        }
+        send_error(res, 503, "no free class code found");
+      });
+  c.router.add("GET", "/api/classes",
+               [&c](const auto& req, auto& res, const Args&) {
+                 if (!teacher_allowed(c, req, res)) return;
+                 nlohmann::json out = nlohmann::json::array();
+                 for (const ClassRow& row : c.store.classes())
+                   out.push_back({{"code", row.code}, {"name", row.name}});
+                 send_json(res, out);
+               });
+  c.router.add("GET", "/api/classes/*/tasks",
+               [&c](const auto& req, auto& res, const Args& a) {
+                 if (!teacher_allowed(c, req, res)) return;
+                 if (!class_of_path(c, a[0], res)) return;
+                 nlohmann::json out = nlohmann::json::array();
+                 for (const TaskRow& t : c.store.tasks(a[0]))
+                   out.push_back({{"name", t.name},
+                                  {"level", t.level},
+                                  {"open", t.open},
+                                  {"position", t.position}});
+                 send_json(res, out);
+               });
+  const char* task_path = "/api/classes/*/tasks/*";
+  c.router.add("PUT", task_path,
+               [&c](const auto& req, auto& res, const Args& a) {
+                 put_task(c, req, res, a);
+               });
+  c.router.add("PATCH", task_path,
+               [&c](const auto& req, auto& res, const Args& a) {
+                 patch_task(c, req, res, a);
+               });
+  c.router.add("DELETE", task_path,
+               [&c](const auto& req, auto& res, const Args& a) {
+                 if (!teacher_allowed(c, req, res)) return;
+                 if (!c.store.delete_task(a[0], a[1])) {
+                   send_error(res, 404, "no such task");
+                   return;
+                 }
+                 send_json(res, {{"deleted", true}});
+               });
   // The student's next join sets a new PIN.
-  server.Post(R"(/api/classes/([^/]+)/students/([^/]+)/reset-pin)",
-              [&c](const auto& req, auto& res) {
-                if (!teacher_allowed(c, req, res)) return;
-                const auto s =
-                    c.store.find_student(req.matches[1], req.matches[2]);
-                if (!s) {
-                  send_error(res, 404, "no such student");
-                  return;
-                }
-                c.store.set_pin_hash(s->id, "");
-                send_json(res, {{"reset", true}});
-              });
+  c.router.add("POST", "/api/classes/*/students/*/reset-pin",
+               [&c](const auto& req, auto& res, const Args& a) {
+                 if (!teacher_allowed(c, req, res)) return;
+                 const auto s = c.store.find_student(a[0], a[1]);
+                 if (!s) {
+                   send_error(res, 404, "no such student");
+                   return;
+                 }
+                 c.store.set_pin_hash(s->id, "");
+                 send_json(res, {{"reset", true}});
+               });
 }
 
 }  // namespace wv::cls
