@@ -120,10 +120,12 @@ class Client:
         if body is not None and not raw:
             data = json.dumps(body).encode()
             h.setdefault("Content-Type", "application/json")
-        conn.request(method, path, body=data, headers=h)
-        res = conn.getresponse()
-        payload = res.read()
-        conn.close()
+        try:
+            conn.request(method, path, body=data, headers=h)
+            res = conn.getresponse()
+            payload = res.read()
+        finally:
+            conn.close()
         answer = payload
         if (res.getheader("Content-Type") or "").startswith("application/json"):
             answer = json.loads(payload)
