@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -89,7 +90,10 @@ int run(const Options& o) {
   }
 
   ApiContext context{*store, {}, !o.tls_cert.empty(), {}, now_ms, {}};
-  if (!o.site.empty()) context.site = load_site(o.site);
+  std::string site = o.site;
+  if (site.empty() && std::filesystem::is_directory(WIREVIEW_SITE_DIR))
+    site = WIREVIEW_SITE_DIR;
+  if (!site.empty()) context.site = load_site(site);
   std::unique_ptr<httplib::Server> server;
   if (context.tls) {
     server = std::make_unique<httplib::SSLServer>(o.tls_cert.c_str(),

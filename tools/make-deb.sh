@@ -25,7 +25,7 @@ else
   tools/install-deps --deb >&2
   BUILD=$ROOT/build-deb/release
   cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-  cmake --build "$BUILD" --target wireview dxf2wire -j"$(nproc)" >&2
+  cmake --build "$BUILD" --target wireview dxf2wire wireview-class -j"$(nproc)" >&2
 fi
 
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
@@ -69,8 +69,11 @@ find "$STAGE" -exec touch -h -d "@$EPOCH" {} +
 # finds the package's root by its DEBIAN folder.
 mkdir -p "$STAGE/DEBIAN"
 printf 'Source: wireview\n\nPackage: wireview\nArchitecture: any\n' > "$WORK/src/debian/control"
+# The class server, when the build tree has it.
+CLASS_SERVER=""
+[ -x "$STAGE/usr/bin/wireview-class" ] && CLASS_SERVER=-edebian/wireview/usr/bin/wireview-class
 SHLIBS=$(cd "$WORK/src" && dpkg-shlibdeps -O -edebian/wireview/usr/bin/wireview \
-  -edebian/wireview/usr/bin/dxf2wire | sed -n 's/^shlibs:Depends=//p')
+  -edebian/wireview/usr/bin/dxf2wire $CLASS_SERVER | sed -n 's/^shlibs:Depends=//p')
 DEPENDS=$SHLIBS
 
 SIZE=$(du -sk --apparent-size "$STAGE/usr" | cut -f1)
