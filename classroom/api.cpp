@@ -5,22 +5,6 @@
 namespace wv::cls {
 namespace {
 
-std::string cookie_value(const httplib::Request& req, const std::string& key) {
-  const std::string cookies = req.get_header_value("Cookie");
-  const std::string prefix = key + "=";
-  std::size_t at = 0;
-  while (at < cookies.size()) {
-    std::size_t end = cookies.find(';', at);
-    if (end == std::string::npos) end = cookies.size();
-    std::size_t start = at;
-    while (start < end && cookies[start] == ' ') ++start;
-    if (cookies.compare(start, prefix.size(), prefix) == 0)
-      return cookies.substr(start + prefix.size(), end - start - prefix.size());
-    at = end + 1;
-  }
-  return "";
-}
-
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -90,6 +74,22 @@ bool Router::dispatch(const httplib::Request& req,
     return true;
   }
   return false;
+}
+
+std::string cookie_value(const httplib::Request& req, const std::string& key) {
+  const std::string cookies = req.get_header_value("Cookie");
+  const std::string prefix = key + "=";
+  std::size_t at = 0;
+  while (at < cookies.size()) {
+    std::size_t end = cookies.find(';', at);
+    if (end == std::string::npos) end = cookies.size();
+    std::size_t start = at;
+    while (start < end && cookies[start] == ' ') ++start;
+    if (cookies.compare(start, prefix.size(), prefix) == 0)
+      return cookies.substr(start + prefix.size(), end - start - prefix.size());
+    at = end + 1;
+  }
+  return "";
 }
 
 std::string session_token(const httplib::Request& req) {
@@ -220,6 +220,7 @@ void install_api(httplib::Server& server, ApiContext& context) {
   server.Put(api, route);
   server.Patch(api, route);
   server.Delete(api, route);
+  install_class_models(server, context);
   install_site_routes(server, context);
 }
 

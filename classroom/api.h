@@ -24,6 +24,8 @@ constexpr int MAX_FAILURES = 20;
 constexpr std::int64_t FAILURE_WINDOW_MS = 5 * 60 * 1000;
 constexpr std::int64_t SESSION_LIFE_MS = 12LL * 60 * 60 * 1000;
 constexpr const char* SESSION_COOKIE = "wvsession";
+constexpr const char* STUDENT_COOKIE = "wvstudent";
+constexpr std::int64_t STUDENT_COOKIE_LIFE_S = 365LL * 24 * 60 * 60;
 
 struct StaticFile {
   std::string bytes, type;
@@ -82,6 +84,8 @@ std::optional<nlohmann::json> json_body(const httplib::Request& req,
 // The text field of a JSON object, or nothing.
 std::optional<std::string> text_field(const nlohmann::json& body,
                                       const char* key);
+// A cookie's value ("" when the request has none of that name).
+std::string cookie_value(const httplib::Request& req, const std::string& key);
 // The teacher's session token of the request's cookie ("" when none).
 std::string session_token(const httplib::Request& req);
 // True when the teacher is logged in (and, for a change, sent the CSRF
@@ -103,6 +107,7 @@ void install_teacher_routes(ApiContext& c);
 void install_student_routes(ApiContext& c);
 void install_grid_routes(ApiContext& c);
 void install_event_routes(ApiContext& c);
+void install_class_models(httplib::Server& server, ApiContext& c);
 void install_site_routes(httplib::Server& server, ApiContext& c);
 
 }  // namespace wv::cls

@@ -47,6 +47,13 @@ void join(ApiContext& c, const httplib::Request& req, httplib::Response& res) {
   }
   const std::string token = random_token();
   c.store.add_token(token_hash(token), student->id);
+  // The same token as a cookie, for the class's models/ folder that the
+  // page fetches by itself.
+  res.set_header("Set-Cookie", std::string(STUDENT_COOKIE) + "=" + token +
+                                   "; Path=/models/; HttpOnly; "
+                                   "SameSite=Strict; Max-Age=" +
+                                   std::to_string(STUDENT_COOKIE_LIFE_S) +
+                                   (c.tls ? "; Secure" : ""));
   send_json(res, {{"token", token}, {"class", *code}, {"name", *name}});
 }
 
@@ -142,7 +149,38 @@ void report(ApiContext& c, const httplib::Request& req,
   send_json(res, nlohmann::json::parse(row.answer));
 }
 
+// models/index.txt (the open tasks, one name a line) and models/NAME:
+// the site's folder of class models as the page reads it at start, here
+// the joined student's open tasks.
+void class_models(ApiContext& c, const httplib::Request& req,
+                  httplib::Response& res) {
+  const std::string token = cookie_value(req, STUDENT_COOKIE);
+  const auto student = token.empty()
+                           ? std::nullopt
+                           : c.store.student_of_token(token_hash(token));
+  const auto segments = path_segments(req.target);
+  if (!student || !segments || segments->size() != 2) {
+    send_error(res, 404, "not found");
+    return;
+  }
+  const std::string& name = (*segments)[1];
+  if (name == "index.txt") {
+    std::string list;
+    for (const TaskRow& t : c.store.tasks(student->class_code))
+      if (t.open) list += t.name + "\n";
+    res.set_content(list, "text/plain; charset=utf-8");
+    return;
+  }
+  const auto task = open_task(c, *student, name, res);
+  if (task) res.set_content(task->model, "application/octet-stream");
+}
+
 }  // namespace
+
+void install_class_models(httplib::Server& server, ApiContext& c) {
+  server.Get("/models/.*",
+             [&c](const auto& req, auto& res) { class_models(c, req, res); });
+}
 
 void install_student_routes(ApiContext& c) {
   c.router.add(
