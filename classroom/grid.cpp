@@ -35,11 +35,13 @@ std::vector<GridCell> grid_of(const std::vector<StudentRow>& students,
     const auto it = cells.find({r.student, r.task});
     if (it == cells.end()) continue;  // a deleted task
     GridCell& cell = it->second;
+    if (r.kind == "check") ++cell.checks;
+    // A handed-in cell shows its last hand-in, not a check made after it.
+    if (r.kind == "check" && cell.state == "handed in") continue;
     cell.matched = r.matched;
     cell.missing = r.missing;
     cell.extra = r.extra;
     cell.correct = r.correct;
-    if (r.kind == "check") ++cell.checks;
     if (r.kind == "hand-in") {
       cell.state = "handed in";
       cell.handed_in_at_ms = r.at_ms;

@@ -18,7 +18,9 @@ struct GridCell {
   std::int64_t handed_in_at_ms = 0;  // 0: not handed in
 };
 
-// One cell per student and task, students by name, tasks in their order.
+// One cell per student and task, students by name, tasks in their order;
+// the counts are those of the last hand-in, or of the last check when
+// nothing is handed in yet.
 std::vector<GridCell> grid_of(const std::vector<StudentRow>& students,
                               const std::vector<TaskRow>& tasks,
                               const std::vector<ReportRow>& reports);
