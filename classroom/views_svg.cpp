@@ -9,8 +9,10 @@
 namespace wv::cls {
 namespace {
 
-// Room around and between the views, in model millimetres.
-constexpr double GAP_MM = 20;
+// Room around and between the views: a share of the largest view's side,
+// at least a millimetre.
+constexpr double GAP_SHARE = 0.25;
+constexpr double MIN_GAP_MM = 1;
 // The stroke width as a share of the drawing's larger side.
 constexpr double STROKE_SHARE = 0.004;
 
@@ -67,15 +69,19 @@ std::string three_views_svg(const std::vector<ColouredEdge>& edges) {
     }
   for (Extent& e : ext)
     if (e.empty()) e = Extent{0, 0, 1, 1};
+  double largest = 0;
+  for (const Extent& e : ext)
+    largest = std::max({largest, e.x2 - e.x1, e.y2 - e.y1});
+  const double gap = std::max(MIN_GAP_MM, largest * GAP_SHARE);
   // Paper coordinates, y up: the front view's lower-left corner at
   // (GAP, GAP); the plan above it, the right side to its right.
   const double front_w = ext[0].x2 - ext[0].x1, front_h = ext[0].y2 - ext[0].y1;
-  const double offset_x[3] = {GAP_MM - ext[0].x1, GAP_MM - ext[1].x1,
-                              2 * GAP_MM + front_w - ext[2].x1};
+  const double offset_x[3] = {gap - ext[0].x1, gap - ext[1].x1,
+                              2 * gap + front_w - ext[2].x1};
   const double offset_y[3] = {
-      GAP_MM - ext[0].y1, 2 * GAP_MM + front_h - ext[1].y1, GAP_MM - ext[2].y1};
-  const double width = 3 * GAP_MM + front_w + (ext[2].x2 - ext[2].x1);
-  const double height = 3 * GAP_MM + front_h + (ext[1].y2 - ext[1].y1);
+      gap - ext[0].y1, 2 * gap + front_h - ext[1].y1, gap - ext[2].y1};
+  const double width = 3 * gap + front_w + (ext[2].x2 - ext[2].x1);
+  const double height = 3 * gap + front_h + (ext[1].y2 - ext[1].y1);
   const double stroke = std::max(width, height) * STROKE_SHARE;
 
   std::string svg =
