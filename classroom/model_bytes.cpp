@@ -1,5 +1,7 @@
 #include "classroom/model_bytes.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,13 +19,21 @@
 namespace wv::cls {
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with it.
+// Where the scratch folders go: $TMPDIR when it is set, else memory
+// (/dev/shm) where there is one: a folder on a disk costs several
+// milliseconds per report in the file system's journal.
+std::filesystem::path scratch_parent() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  if (!(tmpdir && *tmpdir) && access("/dev/shm", W_OK | X_OK) == 0)
+    return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
+// A fresh folder of the server's own, removed with it.
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "wireview-class.XXXXXX")
-            .string();
+    std::string pattern = (scratch_parent() / "wireview-class.XXXXXX").string();
     if (!mkdtemp(pattern.data()))
       throw std::runtime_error("no temporary folder");
     path_ = pattern;
