@@ -40,11 +40,12 @@ def psql_query(conninfo, sql):
 class Server:
     """One wireview-class process; database is "sqlite" or "postgres"."""
 
-    def __init__(self, database, data=None, conninfo=None, site=None):
+    def __init__(self, database, data=None, conninfo=None, site=None, extra=()):
         self.database = database
         self.data = data or tempfile.mkdtemp(prefix="wvclass-")
         self.conninfo = conninfo or (fresh_postgres_database() if database == "postgres" else None)
         self.site = site
+        self.extra = list(extra)
         self.proc = None
         self.port = None
         self.lines = []
@@ -62,6 +63,7 @@ class Server:
         cmd = [PROGRAM, "--listen=127.0.0.1:0"] + self.args()
         if self.site:
             cmd.append("--site=" + self.site)
+        cmd += self.extra
         self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                      stdin=subprocess.DEVNULL)
         # The start-up lines come at once although stdout is a pipe.

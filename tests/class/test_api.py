@@ -7,6 +7,8 @@ import io
 import json
 import os
 import re
+import ssl
+import subprocess
 import sys
 import time
 import unittest
@@ -378,6 +380,25 @@ def quote(name):
 
 class SqliteApi(ApiCases, unittest.TestCase):
     database = "sqlite"
+
+    def test_tls(self):
+        folder = self.server.data
+        cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                        "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"],
+                       check=True, capture_output=True)
+        self.server.stop()
+        self.server.extra = ["--tls-cert=" + cert, "--tls-key=" + key]
+        self.server.start()
+        self.assertTrue(any(line.startswith("students open: https://") for line in self.server.lines))
+        conn = http.client.HTTPSConnection("127.0.0.1", self.server.port, timeout=10,
+                                           context=ssl.create_default_context(cafile=cert))
+        conn.request("POST", "/api/teacher/login", body=json.dumps({"password": "teacher-secret-1"}))
+        res = conn.getresponse()
+        res.read()
+        conn.close()
+        self.assertEqual(res.status, 200)
+        self.assertIn("Secure", res.getheader("Set-Cookie"))
 
 
 class PostgresApi(ApiCases, unittest.TestCase):
