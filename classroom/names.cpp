@@ -109,7 +109,7 @@ std::string safe_path_component(const std::string& name) {
   while (!out.empty() && out.front() == '.') out.front() = '_';
   while (!out.empty() && (out.back() == ' ' || out.back() == '.'))
     out.back() = '_';
-  if (out.empty()) out = "_";
+  if (out.empty()) out.push_back('_');
   return out;
 }
 

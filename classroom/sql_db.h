@@ -44,6 +44,11 @@ class SqlDb {
   // Runs body inside BEGIN … COMMIT (rolled back when it throws); a failed
   // commit throws StoreError.
   virtual void transaction(const std::function<void(SqlConn&)>& body) = 0;
+  // A transaction that only reads: it may run beside the others (SQLite
+  // readers do not wait for the writer in WAL mode).
+  virtual void read(const std::function<void(SqlConn&)>& body) {
+    transaction(body);
+  }
   // Blocks until notify_reports was called (here or, for PostgreSQL, by
   // any process on the database) after the generation was read, or
   // timeout_ms passed.

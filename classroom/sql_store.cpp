@@ -54,10 +54,16 @@ class SqlStore : public Store {
     migrate(*db_);
   }
 
+  // One statement in a transaction of its own; a SELECT as a reader.
   std::vector<SqlRow> run(const std::string& sql,
                           const std::vector<SqlParam>& params = {}) {
     std::vector<SqlRow> rows;
-    db_->transaction([&](SqlConn& c) { rows = c.query(sql, params); });
+    const auto body = [&](SqlConn& c) { rows = c.query(sql, params); };
+    if (sql.rfind("SELECT ", 0) == 0) {
+      db_->read(body);
+    } else {
+      db_->transaction(body);
+    }
     return rows;
   }
 

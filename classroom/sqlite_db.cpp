@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 #include "classroom/sql_db.h"
 #include "classroom/store.h"
@@ -30,8 +32,9 @@ class SqliteConn : public SqlConn {
       ~Finalize() { sqlite3_finalize(s); }
     } finalize{stmt};
     for (std::size_t i = 0; i < params.size(); ++i) {
-      const std::string name = "$" + std::to_string(i + 1);
-      const int index = sqlite3_bind_parameter_index(stmt, name.c_str());
+      char name[24];
+      std::snprintf(name, sizeof name, "$%zu", i + 1);
+      const int index = sqlite3_bind_parameter_index(stmt, name);
       if (index == 0) continue;
       const SqlParam& p = params[i];
       int rc = SQLITE_OK;
@@ -95,7 +98,7 @@ class SqliteConn : public SqlConn {
 
 class SqliteDb : public SqlDb {
  public:
-  explicit SqliteDb(const std::string& file) {
+  explicit SqliteDb(const std::string& file) : file_(file) {
     if (sqlite3_open_v2(
             file.c_str(), &db_,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -110,7 +113,10 @@ class SqliteDb : public SqlDb {
     conn.exec("PRAGMA synchronous=FULL");
     conn.exec("PRAGMA foreign_keys=ON");
   }
-  ~SqliteDb() override { sqlite3_close(db_); }
+  ~SqliteDb() override {
+    for (sqlite3* r : readers_) sqlite3_close(r);
+    sqlite3_close(db_);
+  }
 
   Dialect dialect() const override { return Dialect::sqlite; }
 
@@ -133,6 +139,21 @@ class SqliteDb : public SqlDb {
     }
   }
 
+  void read(const std::function<void(SqlConn&)>& body) override {
+    sqlite3* r = acquire_reader();
+    SqliteConn conn(r);
+    try {
+      conn.exec("BEGIN");
+      body(conn);
+      conn.exec("COMMIT");
+    } catch (...) {
+      sqlite3_exec(r, "ROLLBACK", nullptr, nullptr, nullptr);
+      release_reader(r);
+      throw;
+    }
+    release_reader(r);
+  }
+
   std::uint64_t report_generation() override {
     std::lock_guard g(wait_mutex_);
     return generation_;
@@ -145,6 +166,34 @@ class SqliteDb : public SqlDb {
   void notify_reports(SqlConn&) override { notify_ = true; }
 
  private:
+  sqlite3* acquire_reader() {
+    {
+      std::lock_guard g(readers_mutex_);
+      if (!readers_.empty()) {
+        sqlite3* r = readers_.back();
+        readers_.pop_back();
+        return r;
+      }
+    }
+    sqlite3* r = nullptr;
+    if (sqlite3_open_v2(file_.c_str(), &r,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+      const std::string message = r ? sqlite3_errmsg(r) : "out of memory";
+      sqlite3_close(r);
+      throw StoreError("SQLite open " + file_ + ": " + message);
+    }
+    sqlite3_busy_timeout(r, BUSY_TIMEOUT_MS);
+    return r;
+  }
+  void release_reader(sqlite3* r) {
+    std::lock_guard g(readers_mutex_);
+    readers_.push_back(r);
+  }
+
+  std::string file_;
+  std::mutex readers_mutex_;
+  std::vector<sqlite3*> readers_;
   sqlite3* db_ = nullptr;
   std::mutex mutex_;
   bool notify_ = false;

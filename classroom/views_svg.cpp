@@ -78,8 +78,8 @@ std::string three_views_svg(const std::vector<ColouredEdge>& edges) {
   const double front_w = ext[0].x2 - ext[0].x1, front_h = ext[0].y2 - ext[0].y1;
   const double offset_x[3] = {gap - ext[0].x1, gap - ext[1].x1,
                               2 * gap + front_w - ext[2].x1};
-  const double offset_y[3] = {
-      gap - ext[0].y1, 2 * gap + front_h - ext[1].y1, gap - ext[2].y1};
+  const double offset_y[3] = {gap - ext[0].y1, 2 * gap + front_h - ext[1].y1,
+                              gap - ext[2].y1};
   const double width = 3 * gap + front_w + (ext[2].x2 - ext[2].x1);
   const double height = 3 * gap + front_h + (ext[1].y2 - ext[1].y1);
   const double stroke = std::max(width, height) * STROKE_SHARE;
