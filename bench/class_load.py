@@ -205,6 +205,7 @@ def _rate_worker(job):
     """Hand-ins as fast as they are answered, for seconds: how many."""
     students, seconds = job
     done = [0]
+    errors = [0]
     lock = threading.Lock()
     stop = time.monotonic() + seconds
     model = base64.b64encode(CUBE).decode()
@@ -213,11 +214,18 @@ def _rate_worker(job):
         n = 0
         while time.monotonic() < stop:
             conn = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
-            conn.request("POST", "/api/reports",
-                         body=json.dumps({"id": "r%d" % n, "task": "t0", "kind": "hand-in", "model": model}),
-                         headers={"Authorization": "Bearer " + token, "Content-Type": "application/json"})
-            ok = conn.getresponse().status == 200
-            conn.close()
+            try:
+                conn.request("POST", "/api/reports",
+                             body=json.dumps({"id": "r%d" % n, "task": "t0", "kind": "hand-in", "model": model}),
+                             headers={"Authorization": "Bearer " + token, "Content-Type": "application/json"})
+                ok = conn.getresponse().status == 200
+            except OSError:
+                ok = False  # sent again under the same id, as the outbox does
+                with lock:
+                    errors[0] += 1
+                continue
+            finally:
+                conn.close()
             if ok:
                 with lock:
                     done[0] += 1
@@ -228,7 +236,7 @@ def _rate_worker(job):
         t.start()
     for t in threads:
         t.join()
-    return done[0]
+    return done[0], errors[0]
 
 
 def split(items, parts):
@@ -253,8 +261,9 @@ def hand_in_rate(server, seconds=10):
     pairs = [(server.port, c.token) for c in clients]
     start = time.monotonic()
     with multiprocessing.Pool(PROCESSES) as pool:
-        done = sum(pool.map(_rate_worker, [(part, seconds) for part in split(pairs, PROCESSES)]))
-    return done / (time.monotonic() - start)
+        results = pool.map(_rate_worker, [(part, seconds) for part in split(pairs, PROCESSES)])
+    done = sum(r[0] for r in results)
+    return done / (time.monotonic() - start), sum(r[1] for r in results)
 
 
 def bare_sqlite_rate(seconds=10):
@@ -320,10 +329,10 @@ def main():
                 print("%-8s lesson: %d checks by 40 students, K to grid p50 %s p95 %s max %s, %d events missing; "
                       "40 x 8 grid %s" % (database, r["checks"], ms(r["p50"]), ms(r["p95"]), ms(r["max"]),
                                           r["events_missing"], ms(r["grid"])), flush=True)
-                rate = hand_in_rate(servers[0])
+                rate, resets = hand_in_rate(servers[0])
                 bare = bare_sqlite_rate() if database == "sqlite" else bare_postgres_rate(servers[0].conninfo)
-                print("%-8s hand-ins: %.0f/s through the server (40 senders), bare insert loop %.0f/s (%.2f)"
-                      % (database, rate, bare, rate / bare), flush=True)
+                print("%-8s hand-ins: %.0f/s through the server (40 senders, %d connections refused or reset), "
+                      "bare insert loop %.0f/s (%.2f)" % (database, rate, resets, bare, rate / bare), flush=True)
                 r = load(servers, args.students, args.duration)
                 print("%-8s load: %d students on %d process(es) for %.0f s: %d reports, p50 %s p99 %s max %s, "
                       "%d errors" % (database, args.students, len(servers), args.duration, r["reports"],

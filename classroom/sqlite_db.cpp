@@ -3,8 +3,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
+#include <exception>
 #include <mutex>
 #include <vector>
 
@@ -120,23 +121,31 @@ class SqliteDb : public SqlDb {
 
   Dialect dialect() const override { return Dialect::sqlite; }
 
+  // Group commit: the transactions that arrive while one is being written
+  // go into the next one together, each in a savepoint of its own, so one
+  // fsync acknowledges them all. A body's failure rolls back its savepoint
+  // only; a failed commit fails every body of the batch.
   void transaction(const std::function<void(SqlConn&)>& body) override {
-    std::lock_guard lock(mutex_);
-    SqliteConn conn(db_);
-    conn.exec("BEGIN IMMEDIATE");
-    notify_ = false;
-    try {
-      body(conn);
-      conn.exec("COMMIT");
-    } catch (...) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      throw;
+    Pending me{&body, nullptr, false};
+    std::unique_lock q(queue_mutex_);
+    queue_.push_back(&me);
+    while (!me.done) {
+      if (leader_active_) {
+        queue_done_.wait(q);
+        continue;
+      }
+      leader_active_ = true;
+      std::vector<Pending*> batch;
+      batch.swap(queue_);
+      q.unlock();
+      run_batch(batch);
+      q.lock();
+      for (Pending* p : batch) p->done = true;
+      leader_active_ = false;
+      queue_done_.notify_all();
     }
-    if (notify_) {
-      std::lock_guard g(wait_mutex_);
-      ++generation_;
-      changed_.notify_all();
-    }
+    q.unlock();
+    if (me.error) std::rethrow_exception(me.error);
   }
 
   void read(const std::function<void(SqlConn&)>& body) override {
@@ -166,6 +175,65 @@ class SqliteDb : public SqlDb {
   void notify_reports(SqlConn&) override { notify_ = true; }
 
  private:
+  struct Pending {
+    const std::function<void(SqlConn&)>* body;
+    std::exception_ptr error;
+    bool done = false;
+  };
+
+  void run_batch(const std::vector<Pending*>& batch) {
+    std::lock_guard lock(mutex_);
+    SqliteConn conn(db_);
+    notify_ = false;
+    try {
+      conn.exec("BEGIN IMMEDIATE");
+    } catch (...) {
+      for (Pending* p : batch) p->error = std::current_exception();
+      return;
+    }
+    for (Pending* p : batch) {
+      try {
+        conn.exec("SAVEPOINT one");
+      } catch (...) {
+        p->error = std::current_exception();
+        continue;
+      }
+      try {
+        (*p->body)(conn);
+        conn.exec("RELEASE one");
+      } catch (...) {
+        p->error = std::current_exception();
+        sqlite3_exec(db_, "ROLLBACK TO one", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "RELEASE one", nullptr, nullptr, nullptr);
+      }
+      // An error such as a full disk may have ended the whole transaction:
+      // then nothing of the batch is stored.
+      if (sqlite3_get_autocommit(db_)) break;
+    }
+    std::exception_ptr failed;
+    if (sqlite3_get_autocommit(db_)) {
+      failed = std::make_exception_ptr(
+          StoreError("SQLite: the transaction was rolled back"));
+    } else {
+      try {
+        conn.exec("COMMIT");
+      } catch (...) {
+        failed = std::current_exception();
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      }
+    }
+    if (failed) {
+      for (Pending* p : batch)
+        if (!p->error) p->error = failed;
+      return;
+    }
+    if (notify_) {
+      std::lock_guard g(wait_mutex_);
+      ++generation_;
+      changed_.notify_all();
+    }
+  }
+
   sqlite3* acquire_reader() {
     {
       std::lock_guard g(readers_mutex_);
@@ -192,6 +260,10 @@ class SqliteDb : public SqlDb {
   }
 
   std::string file_;
+  std::mutex queue_mutex_;
+  std::condition_variable queue_done_;
+  std::vector<Pending*> queue_;
+  bool leader_active_ = false;
   std::mutex readers_mutex_;
   std::vector<sqlite3*> readers_;
   sqlite3* db_ = nullptr;
