@@ -34,3 +34,15 @@ install(FILES desktop/wireview.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES desktop/org.wireview.Wireview.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The class server: the program, its man page, the systemd unit (installed,
+# not enabled) and the built page it serves to the students (when
+# tools/build-web.sh has built it into build-web/site).
+if(TARGET wireview-class)
+  install(TARGETS wireview-class RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES man/wireview-class.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES classroom/wireview-class.service
+    DESTINATION lib/systemd/system)
+  install(DIRECTORY build-web/site/ DESTINATION ${CMAKE_INSTALL_DATADIR}/wireview/site
+    OPTIONAL)
+endif()

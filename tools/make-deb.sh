@@ -35,7 +35,7 @@ else
   LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
   cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" >/dev/null
-  cmake --build "$BUILD" --target wireview dxf2wire -j"$(nproc)" >&2
+  cmake --build "$BUILD" --target wireview dxf2wire wireview-class -j"$(nproc)" >&2
 fi
 
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
@@ -79,11 +79,13 @@ find "$STAGE" -exec touch -h -d "@$EPOCH" {} +
 # finds the package's root by its DEBIAN folder.
 mkdir -p "$STAGE/DEBIAN"
 printf 'Source: wireview\n\nPackage: wireview\nArchitecture: any\n' > "$WORK/src/debian/control"
+# The class server, when the build tree has it.
+CLASS_SERVER=""
+[ -x "$STAGE/usr/bin/wireview-class" ] && CLASS_SERVER=-edebian/wireview/usr/bin/wireview-class
 SHLIBS=$(cd "$WORK/src" && dpkg-shlibdeps -O -edebian/wireview/usr/bin/wireview \
-  -edebian/wireview/usr/bin/dxf2wire | sed -n 's/^shlibs:Depends=//p')
-# The drawings (P, --export to PDF and PNG) need the Japanese vector font.
-# The screens' bitmap fonts are recommended (Debian's policy has no package
-# depend on an X font package); without them wireview says so and ends.
+  -edebian/wireview/usr/bin/dxf2wire $CLASS_SERVER | sed -n 's/^shlibs:Depends=//p')
+# The drawings (P, --export to PDF and PNG) need the Japanese vector font;
+# the screens' bitmap glyphs are carried in the programs.
 DEPENDS="$SHLIBS, fonts-ipaexfont-gothic"
 
 SIZE=$(du -sk --apparent-size "$STAGE/usr" | cut -f1)
