@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "drawing/svg_text.h"
 #include "drawing/views.h"
 
 namespace wv::cls {
@@ -15,35 +16,6 @@ constexpr double GAP_SHARE = 0.25;
 constexpr double MIN_GAP_MM = 1;
 // The stroke width as a share of the drawing's larger side.
 constexpr double STROKE_SHARE = 0.004;
-
-std::string number(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.3f", v);
-  return buf;
-}
-
-std::string escaped(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 struct Extent {
   double x1 = std::numeric_limits<double>::max(), y1 = x1;
@@ -86,8 +58,8 @@ std::string three_views_svg(const std::vector<ColouredEdge>& edges) {
 
   std::string svg =
       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
-      number(width) + " " + number(height) +
-      "\" stroke-linecap=\"round\" stroke-width=\"" + number(stroke) +
+      svg_number(width) + " " + svg_number(height) +
+      "\" stroke-linecap=\"round\" stroke-width=\"" + svg_number(stroke) +
       "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   for (int v = 0; v < 3; ++v) {
     svg += "<g class=\"view\" data-view=\"";
@@ -96,15 +68,15 @@ std::string three_views_svg(const std::vector<ColouredEdge>& edges) {
     for (const ColouredEdge& e : edges) {
       const Vec2 a = project(kinds[v], {e.edge.a.x, e.edge.a.y, e.edge.a.z});
       const Vec2 b = project(kinds[v], {e.edge.b.x, e.edge.b.y, e.edge.b.z});
-      svg += "<line x1=\"" + number(a.x + offset_x[v]) + "\" y1=\"" +
-             number(height - (a.y + offset_y[v])) + "\" x2=\"" +
-             number(b.x + offset_x[v]) + "\" y2=\"" +
-             number(height - (b.y + offset_y[v])) + "\" stroke=\"" +
-             escaped(e.colour) + "\"";
+      svg += "<line x1=\"" + svg_number(a.x + offset_x[v]) + "\" y1=\"" +
+             svg_number(height - (a.y + offset_y[v])) + "\" x2=\"" +
+             svg_number(b.x + offset_x[v]) + "\" y2=\"" +
+             svg_number(height - (b.y + offset_y[v])) + "\" stroke=\"" +
+             xml_escaped(e.colour) + "\"";
       if (e.label.empty()) {
         svg += "/>\n";
       } else {
-        svg += "><title>" + escaped(e.label) + "</title></line>\n";
+        svg += "><title>" + xml_escaped(e.label) + "</title></line>\n";
       }
     }
     svg += "</g>\n";
