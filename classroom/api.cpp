@@ -176,8 +176,12 @@ void install_api(httplib::Server& server, ApiContext& context) {
   server.set_payload_max_length(BODY_LIMIT_BYTES);
   server.set_post_routing_handler(
       [](const httplib::Request& req, httplib::Response& res) {
+        // The students' page runs wireview as WebAssembly, which a
+        // script-src without 'wasm-unsafe-eval' may not compile.
         res.set_header("Content-Security-Policy",
-                       "default-src 'self'; frame-ancestors 'none'");
+                       "default-src 'self'; "
+                       "script-src 'self' 'wasm-unsafe-eval'; "
+                       "frame-ancestors 'none'");
         res.set_header("X-Content-Type-Options", "nosniff");
         res.set_header("Referrer-Policy", "no-referrer");
         if (req.path.rfind("/api/", 0) == 0)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "core/trap_table.h"
@@ -104,6 +105,13 @@ struct State {
 };
 
 // What every operation is handed: the service layer and the state.
+struct App;
+
+// What exercise mode tells a listener of the program's host (the page with
+// a class server): a K the student pressed, or a hand-in (H).
+enum class ExerciseReport { check, hand_in };
+using ExerciseListener = std::function<void(App&, ExerciseReport)>;
+
 struct App {
   Platform& sys;
   State st;
@@ -115,6 +123,9 @@ struct App {
   // the faces they are found with.
   bool hidden_lines = false;
   FacesCache faces_cache;
+  // Told of every K and H in exercise mode; none on the desktop and
+  // headless, where H does nothing.
+  ExerciseListener exercise_listener;
   explicit App(Platform& platform) : sys(platform) {}
 };
 

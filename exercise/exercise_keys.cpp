@@ -78,11 +78,18 @@ void task_drawing_key(App& app) {
   third_angle_of(app, app.st.task, app.st.task_name);
 }
 
+void hand_in_key(App& app) {
+  if (app.st.task_name.empty() || !app.exercise_listener) return;
+  app.exercise_listener(app, ExerciseReport::hand_in);
+}
+
 void check_key(App& app) {
   State& st = app.st;
   // Outside exercise mode K has no meaning. During a spin the next frame
   // would wipe the result at once, so the key waits for the spin to stop.
   if (st.task_name.empty() || st.spin_direction != 0) return;
+  // Every K is reported, at every level.
+  if (app.exercise_listener) app.exercise_listener(app, ExerciseReport::check);
   // /K 0: a test whose result the teacher collects; K shows nothing.
   if (st.check_level == CHECK_NOTHING) return;
   disable_keys(app, 1, 14);

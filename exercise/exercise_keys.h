@@ -21,6 +21,11 @@ void task_drawing_key(App& app);
 // the success text and tune; any key returns to the normal picture.
 void check_key(App& app);
 
+// H (ｸ) in exercise mode: the host's listener hands the model in (the page
+// with a class server); the screen does not change, and without a listener
+// the key does nothing.
+void hand_in_key(App& app);
+
 // K shows what the check level (/K n) allows: 0 nothing, 1 the counts,
 // 2 the counts and the views that differ, 3 the counts and the edges.
 

@@ -121,6 +121,11 @@ void dispatch_key(App& app) {
     case 201:          // ﾉ
       check_key(app);  // exercise mode only
       break;
+    case 'H':
+    case 'h':
+    case 184:            // ｸ
+      hand_in_key(app);  // exercise mode with a listener only
+      break;
     default:
       break;
   }

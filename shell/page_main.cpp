@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -94,6 +96,27 @@ std::string with_half_width_names(const std::string& tail) {
   return out;
 }
 
+// The model in memory as the model file f10 writes, through a scratch file
+// outside the student's directory.
+std::string model_file_bytes(const wv::App& app) {
+  static const char* const SCRATCH_DIRECTORY = "/tmp";
+  static const char* const SCRATCH_NAME = "REPORT";
+  std::string bytes;
+  try {
+    wv::Disk disk(SCRATCH_DIRECTORY);
+    wv::write_model_file(disk, SCRATCH_NAME, app.st.model,
+                         wv::text_for(wv::TextId::TITLE, wv::Lang::JA));
+    const std::string path =
+        std::string(SCRATCH_DIRECTORY) + "/" + disk.host_name_of(SCRATCH_NAME);
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    std::remove(path.c_str());
+  } catch (const wv::RunError&) {
+    bytes.clear();  // nothing to send
+  }
+  return bytes;
+}
+
 }  // namespace
 
 // The page asks before it is left while this is 1.
@@ -146,6 +169,14 @@ int main() {
       svg.clear();
     return svg;
   });
+  // K and H of exercise mode, for the page's class server.
+  wv::WebBackend& page = *backend;
+  app->exercise_listener = [&page](wv::App& a, wv::ExerciseReport report) {
+    const std::string bytes = model_file_bytes(a);
+    if (bytes.empty()) return;
+    page.exercise_report(
+        report == wv::ExerciseReport::check ? "check" : "hand-in", bytes);
+  };
   try {
     wv::run_wireview(*app);
   } catch (const wv::ProgramExit& exit) {

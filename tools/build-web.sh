@@ -76,6 +76,7 @@ cmake --build "$WORK/wasm" --target wireview -j"$JOBS"
 
 cp "$WORK/wasm/wireview.js" "$WORK/wasm/wireview.wasm" "$OUT/"
 cp platform/web/index.html platform/web/wireview-disk.js platform/web/wireview-page.js \
+  platform/web/wireview-class.js \
   platform/web/wireview.css platform/web/manifest.webmanifest \
   desktop/wireview.svg "$OUT/"
 # The service worker's build id: a hash of every other file of the site, so

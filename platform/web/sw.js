@@ -13,8 +13,8 @@ const BUILD_ID = '@BUILD_ID@';
 const CACHE_PREFIX = 'wireview-';
 const CACHE = CACHE_PREFIX + BUILD_ID;
 const FILES = [
-  './', 'index.html', 'wireview-disk.js', 'wireview-page.js', 'wireview.css', 'wireview.js',
-  'wireview.wasm', 'manifest.webmanifest', 'wireview.svg',
+  './', 'index.html', 'wireview-disk.js', 'wireview-page.js', 'wireview-class.js', 'wireview.css',
+  'wireview.js', 'wireview.wasm', 'manifest.webmanifest', 'wireview.svg',
 ];
 
 self.addEventListener('install', (event) => {

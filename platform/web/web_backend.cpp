@@ -80,12 +80,23 @@ EM_JS(void, page_imported, (const char* message, int stored), {
 EM_JS(void, page_drawing, (const char* svg, const char* name), {
   Module.wvPage.drawing(UTF8ToString(svg), UTF8ToString(name));
 });
+EM_JS(void, page_exercise_report,
+      (const char* kind, const unsigned char* bytes, int size), {
+  Module.wvPage.exerciseReport(UTF8ToString(kind), HEAPU8.slice(bytes, bytes + size));
+});
 EM_JS(void, page_ended, (int status, int failed), {
   Module.wvPage.ended(status, failed !== 0);
 });
 // clang-format on
 
 namespace wv {
+
+void WebBackend::exercise_report(const char* kind, const std::string& bytes) {
+  page_exercise_report(kind,
+                       reinterpret_cast<const unsigned char*>(bytes.data()),
+                       static_cast<int>(bytes.size()));
+}
+
 namespace {
 
 // How long an idle program gives the browser at a time; news from the page

@@ -78,6 +78,9 @@ class WebBackend : public Backend {
   void set_drawing_maker(DrawingMaker maker) {
     drawing_maker_ = std::move(maker);
   }
+  // A K ("check") or H ("hand-in") in exercise mode with the model file's
+  // bytes: the page sends it to its class server when it has one.
+  void exercise_report(const char* kind, const std::string& bytes);
   // The run is over: tell the page; then keep serving it (storage and
   // imports) for as long as it is open.
   void program_ended(int status, bool failed);

@@ -74,6 +74,8 @@
       gone: (name) => '「' + name + '」はもうありません。',
       failed: 'エラーで止まりました。ページを再読み込みすると、もう一度始まります。',
       ended: '終了しました。ページを再読み込みすると、もう一度始まります。',
+      handedIn: '提出しました',
+      reportRefused: (why) => '提出できませんでした：' + why,
     },
     en: {
       screen: 'The screen of wireview (worked with the keyboard)',
@@ -123,6 +125,8 @@
       gone: (name) => '"' + name + '" is no longer there.',
       failed: 'Stopped by an error. Reload the page to start again.',
       ended: 'Ended. Reload the page to start again.',
+      handedIn: 'Handed in',
+      reportRefused: (why) => 'Not handed in: ' + why,
     },
   };
 
@@ -178,6 +182,7 @@
   const statusText = document.getElementById('status');
   const storageMessage = document.getElementById('storage-message');
   const classModelsMessage = document.getElementById('class-models');
+  const classReportMessage = document.getElementById('class-report');
   const importInput = document.getElementById('import-file');
   const downloadName = document.getElementById('download-name');
   const downloadButton = document.getElementById('download');
@@ -457,7 +462,7 @@
   // the window.
   if (fitMode && typeof ResizeObserver !== 'undefined') {
     const others = new ResizeObserver(() => fitScreen());
-    for (const id of ['keybar', 'keybar2', 'files', 'storage-message', 'class-models', 'status']) {
+    for (const id of ['keybar', 'keybar2', 'files', 'storage-message', 'class-models', 'class-report', 'status']) {
       others.observe(document.getElementById(id));
     }
   }
@@ -943,6 +948,18 @@
     document.body.appendChild(frame);
   });
 
+  // --- the class server ------------------------------------------------------
+  // The server's answer to a hand-in, one line below the screen; checks
+  // show nothing new (the program's screen shows the counts).
+  if (window.wireviewClass) {
+    window.wireviewClass.onAnswer((report, status, answer) => {
+      if (report.kind !== 'hand-in') return;
+      classReportMessage.textContent =
+        status === 200 ? texts.handedIn : texts.reportRefused(answer.error || String(status));
+      classReportMessage.hidden = false;
+    });
+  }
+
   // --- what the program calls -----------------------------------------------
   const page = {
     attach(FS, nameOk) {
@@ -1017,6 +1034,11 @@
     sync,
     imported,
     drawing,
+    // A K or H of exercise mode: to the class server, when there is one
+    // (wireview-class.js).
+    exerciseReport(kind, bytes) {
+      if (window.wireviewClass) window.wireviewClass.report(kind, bytes);
+    },
     ended(status, failed) {
       ended = true;
       menuKeys(0);

@@ -1,5 +1,7 @@
 #!/bin/sh
-# The class server's pages in the system's Chromium (browser.test.mjs),
+# The class server's pages in the system's Chromium (browser.test.mjs) and
+# the wireview page reporting to it (page.test.mjs, with the page built by
+# the web tests in WV_WEB_SITE),
 # with playwright-core of tests/web. Exit status 77: skipped, because
 # Chromium or Node.js is missing.
 set -e
@@ -12,4 +14,4 @@ fi
 export CHROMIUM
 cd "$HERE/../web"
 [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error
-exec node --test --test-reporter=spec "$HERE/browser.test.mjs"
+exec node --test --test-reporter=spec "$HERE/browser.test.mjs" "$HERE/page.test.mjs"

@@ -169,6 +169,19 @@ class Exercise(WireviewTest):
             self.assertEqual(after[key], -1)
         self.assertEqual(r.page('after'), r.page('main'))
 
+    def test_h_in_exercise_mode_changes_nothing_without_a_class_server(self):
+        # H (h, ｸ) hands the model in only in the page with a class server.
+        r = self.run_wv(['dump before', 'H', 'h', 'ｸ', 'dump after'],
+                        args=['/Q', TASK], files=task_files())
+        before, after = r.state('before'), r.state('after')
+        # Only the last key typed and the time are new.
+        for state in (before, after):
+            for key in ('clock', 'key_code', 'key_text'):
+                state.pop(key, None)
+        self.assertEqual(after, before)
+        self.assertEqual(r.screen('after'), r.screen('before'))
+        self.assertEqual(r.page('after'), r.page('before'))
+
     def test_without_q_the_dump_has_no_task(self):
         r = self.run_wv(['K', 'dump main'])
         main = r.state('main')

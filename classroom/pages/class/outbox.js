@@ -43,10 +43,18 @@ const wireviewClassOutbox = (() => {
     return btoa(text);
   }
 
+  // A fresh report id. crypto.randomUUID exists in secure contexts only,
+  // and a school's server is plain http on the LAN.
+  function newId() {
+    if (crypto.randomUUID) return crypto.randomUUID();
+    const bytes = crypto.getRandomValues(new Uint8Array(16));
+    return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+  }
+
   // Kept first (committed to IndexedDB), then sent.
   async function add(token, task, kind, bytes) {
     const report = {
-      id: crypto.randomUUID(), token, task, kind, model: base64(bytes), made: Date.now(),
+      id: newId(), token, task, kind, model: base64(bytes), made: Date.now(),
     };
     await withStore('readwrite', (s) => s.put(report));
     flush();
