@@ -277,12 +277,22 @@ std::vector<Interval> HiddenLines::hidden_parts(Vec3 a, Vec3 b) const {
   }
   std::sort(hidden.begin(), hidden.end(),
             [](const Interval& p, const Interval& q) { return p.t0 < q.t0; });
+  // A piece in sight narrower on the paper than the tolerance is none: it
+  // is where the edge passes behind the joint of two faces that hide it, or
+  // ends there (each face leaves out the points near its outline).
+  const double gap = edge_length > 0
+                         ? std::max(MIN_PIECE, HLR_TOLERANCE / edge_length)
+                         : MIN_PIECE;
   std::vector<Interval> merged;
   for (const Interval& h : hidden) {
-    if (!merged.empty() && h.t0 <= merged.back().t1 + MIN_PIECE)
+    if (!merged.empty() && h.t0 <= merged.back().t1 + gap)
       merged.back().t1 = std::max(merged.back().t1, h.t1);
     else
       merged.push_back(h);
+  }
+  if (!merged.empty()) {
+    if (merged.front().t0 < gap) merged.front().t0 = 0;
+    if (merged.back().t1 > 1 - gap) merged.back().t1 = 1;
   }
   return merged;
 }
