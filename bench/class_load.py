@@ -2,7 +2,8 @@
 """Load figures of the class server (not part of the test command).
 
   bench/class_load.py [--program=build-rel/wireview-class] [--duration=300]
-                      [--students=1000] [--lesson=60]
+                      [--students=1000] [--lesson=60] [--rounds=5]
+                      [--databases=sqlite,postgres]
 
 Measures, on SQLite and on PostgreSQL (a server of its own in a temporary
 folder, started with tests/class/pg-cluster; two server processes on one
@@ -14,9 +15,14 @@ database, the students spread over both):
   load     --students simulated students, each reporting every 10 s for
            --duration seconds: p50, p99, max of the answer time, errors
   hand-in  hand-ins per second with 40 senders, against a bare loop of the
-           same inserts with the same durability (SQLite: WAL,
-           synchronous=FULL, one transaction each; PostgreSQL: psql
-           inserting one row per transaction), measured in the same run
+           same rows with the same durability, the two in turns (--rounds
+           of 4 s each) so that the machine's other load weighs on both
+           alike: SQLite, a database with the server's schema copied from
+           its file (WAL, synchronous=FULL, foreign keys, one transaction
+           a row) beside its data; PostgreSQL, psql inserting one row per
+           transaction into a copy of the reports table in the same
+           database
+Each line ends with the machine's load average.
 Use a Release build: the sanitizer build is several times slower.
 """
 import argparse
@@ -25,6 +31,7 @@ import http.client
 import json
 import os
 import random
+import shutil
 import sqlite3
 import statistics
 import subprocess
@@ -47,6 +54,10 @@ def pct(values, p):
         return float("nan")
     values = sorted(values)
     return values[min(len(values) - 1, int(round(p / 100 * (len(values) - 1))))]
+
+
+def load_average():
+    return "%.1f %.1f %.1f" % os.getloadavg()
 
 
 def ms(v):
@@ -202,13 +213,14 @@ def _load_worker(job):
 
 
 def _rate_worker(job):
-    """Hand-ins as fast as they are answered, for seconds: how many."""
-    students, seconds = job
+    """Hand-ins as fast as they are answered, from start to stop (the
+    monotonic clock is the same in every process): how many."""
+    students, start, stop, prefix = job
     done = [0]
     errors = [0]
     lock = threading.Lock()
-    stop = time.monotonic() + seconds
     model = base64.b64encode(CUBE).decode()
+    time.sleep(max(0.0, start - time.monotonic()))
 
     def sender(port, token):
         n = 0
@@ -216,7 +228,8 @@ def _rate_worker(job):
             conn = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
             try:
                 conn.request("POST", "/api/reports",
-                             body=json.dumps({"id": "r%d" % n, "task": "t0", "kind": "hand-in", "model": model}),
+                             body=json.dumps({"id": "%s%d" % (prefix, n), "task": "t0", "kind": "hand-in",
+                                              "model": model}),
                              headers={"Authorization": "Bearer " + token, "Content-Type": "application/json"})
                 ok = conn.getresponse().status == 200
             except OSError:
@@ -255,51 +268,121 @@ def load(servers, students, seconds):
             "max": max(times or [0])}
 
 
-def hand_in_rate(server, seconds=10):
+def hand_in_rate(server, rounds=5, seconds=4, bare=None):
+    """Hand-ins per second through the server (40 senders) and, in turns
+    with it (the machine's other load changes both alike), the bare loop
+    bare(seconds) -> (rows, elapsed). Returns (server rate, bare rate, the
+    ratio of each round, refused or reset connections)."""
     import multiprocessing
     _teacher, _code, clients = set_up_class(server, 40)
     pairs = [(server.port, c.token) for c in clients]
-    start = time.monotonic()
+    served = [0, 0.0]
+    anchored = [0, 0.0]
+    ratios = []
+    resets = 0
     with multiprocessing.Pool(PROCESSES) as pool:
-        results = pool.map(_rate_worker, [(part, seconds) for part in split(pairs, PROCESSES)])
-    done = sum(r[0] for r in results)
-    return done / (time.monotonic() - start), sum(r[1] for r in results)
+        for r in range(rounds):
+            start = time.monotonic() + 0.5  # the workers have started by then
+            stop = start + seconds
+            results = pool.map(_rate_worker, [(part, start, stop, "r%d-" % r)
+                                              for part in split(pairs, PROCESSES)])
+            done = sum(x[0] for x in results)
+            resets += sum(x[1] for x in results)
+            served[0] += done
+            served[1] += seconds  # requests sent before stop, answered
+            rows, elapsed = bare(seconds)
+            anchored[0] += rows
+            anchored[1] += elapsed
+            ratios.append((done / seconds) / (rows / elapsed))
+    return served[0] / served[1], anchored[0] / anchored[1], ratios, resets
 
 
-def bare_sqlite_rate(seconds=10):
-    folder = tempfile.mkdtemp(prefix="wvbench-")
-    db = sqlite3.connect(os.path.join(folder, "bare.sqlite"), isolation_level=None)
-    db.execute("PRAGMA journal_mode=WAL")
-    db.execute("PRAGMA synchronous=FULL")
-    db.execute("CREATE TABLE reports (seq INTEGER PRIMARY KEY AUTOINCREMENT, student_id BIGINT, report_id TEXT, "
-               "task TEXT, kind TEXT, model BLOB, matched INTEGER, missing INTEGER, extra INTEGER, correct INTEGER, "
-               "level INTEGER, at_ms BIGINT, answer TEXT, UNIQUE (student_id, report_id))")
-    n = 0
-    stop = time.monotonic() + seconds
-    start = time.monotonic()
-    while time.monotonic() < stop:
-        db.execute("BEGIN IMMEDIATE")
-        db.execute("INSERT INTO reports (student_id, report_id, task, kind, model, matched, missing, extra, correct, "
-                   "level, at_ms, answer) VALUES (?, ?, 't0', 'hand-in', ?, 12, 0, 0, 1, 3, 0, '{}')",
-                   (n % 40, "r%d" % n, CUBE))
-        db.execute("COMMIT")
-        n += 1
-    rate = n / (time.monotonic() - start)
-    db.close()
-    subprocess.run(["rm", "-rf", folder])
-    return rate
+class BareSqlite:
+    """The anchor of the hand-in rate: the same rows inserted in a loop,
+    one durable transaction each, into a database with the server's own
+    schema (its tables, keys and indexes, copied from its file), with the
+    server's settings (WAL, synchronous=FULL, foreign keys), in a folder
+    beside the server's data (the same file system)."""
+
+    def __init__(self, server):
+        source = sqlite3.connect("file:%s?mode=ro" % os.path.join(server.data, "wireview-class.sqlite"), uri=True)
+        schema = [sql for (sql,) in source.execute(
+            "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' ORDER BY rowid")]
+        # One of the hand-ins the server stored: the anchor inserts rows
+        # like it, byte for byte but the ids.
+        self.row = source.execute(
+            "SELECT task, kind, model, matched, missing, extra, correct, level, at_ms, answer FROM reports "
+            "WHERE kind = 'hand-in' ORDER BY seq DESC LIMIT 1").fetchone()
+        source.close()
+        self.folder = tempfile.mkdtemp(prefix="wvbench-bare-", dir=os.path.dirname(server.data))
+        self.db = sqlite3.connect(os.path.join(self.folder, "bare.sqlite"), isolation_level=None)
+        self.db.execute("PRAGMA journal_mode=WAL")
+        self.db.execute("PRAGMA synchronous=FULL")
+        self.db.execute("PRAGMA foreign_keys=ON")
+        for sql in schema:
+            self.db.execute(sql)
+        self.db.execute("INSERT INTO classes (code, name, created_ms) VALUES ('BENCH2', 'bench', 0)")
+        for i in range(40):
+            self.db.execute("INSERT INTO students (class_code, name, pin_hash) VALUES ('BENCH2', ?, 'x')",
+                            ("s%04d" % i,))
+        self.n = 0
+
+    def __call__(self, seconds):
+        rows = 0
+        start = time.monotonic()
+        stop = start + seconds
+        while time.monotonic() < stop:
+            self.db.execute("BEGIN IMMEDIATE")
+            self.db.execute("INSERT INTO reports (student_id, report_id, task, kind, model, matched, missing, extra, "
+                            "correct, level, at_ms, answer) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                            (self.n % 40 + 1, "r%d" % self.n) + tuple(self.row))
+            self.db.execute("COMMIT")
+            self.n += 1
+            rows += 1
+        return rows, time.monotonic() - start
+
+    def close(self):
+        self.db.close()
+        subprocess.run(["rm", "-rf", self.folder])
 
 
-def bare_postgres_rate(conninfo, rows=2000):
-    psql_query(conninfo, "CREATE TABLE bare (seq BIGSERIAL PRIMARY KEY, student_id BIGINT, report_id TEXT, "
-                         "model BYTEA, UNIQUE (student_id, report_id))")
-    hexed = CUBE.hex()
-    script = "".join("INSERT INTO bare (student_id, report_id, model) VALUES (%d, 'r%d', '\\x%s');\n"
-                     % (n % 40, n, hexed) for n in range(rows))
-    psql = subprocess.run(["which", "psql"], capture_output=True, text=True).stdout.strip()
-    start = time.monotonic()
-    subprocess.run([psql, "-q", conninfo], input=script, text=True, check=True, stdout=subprocess.DEVNULL)
-    return rows / (time.monotonic() - start)
+class BarePostgres:
+    """The anchor on PostgreSQL: the same rows inserted by psql, one
+    transaction each (the default durability), into a copy of the server's
+    reports table (its keys, indexes and the foreign key) in the same
+    database."""
+
+    ROWS = 1000
+
+    def __init__(self, conninfo):
+        self.conninfo = conninfo
+        psql_query(conninfo, "CREATE TABLE bare_reports (LIKE reports INCLUDING ALL); "
+                             "ALTER TABLE bare_reports ADD FOREIGN KEY (student_id) REFERENCES students (id)")
+        students = psql_query(conninfo, "SELECT id FROM students ORDER BY id LIMIT 40").split()
+        row = psql_query(conninfo, "SELECT task, kind, encode(model, 'hex'), matched, missing, extra, correct, "
+                                   "level, at_ms, answer FROM reports WHERE kind = 'hand-in' ORDER BY seq DESC "
+                                   "LIMIT 1").split("|", 9)
+        quote = "'%s'".__mod__
+        self.values = ", ".join([quote(row[0]), quote(row[1]), "'\\x%s'" % row[2]] + row[3:9]
+                                + [quote(row[9].replace("'", "''"))])
+        self.students = students
+        self.n = 0
+        self.psql = shutil.which("psql") or "/usr/lib/postgresql/15/bin/psql"
+
+    def __call__(self, _seconds):
+        lines = []
+        for _ in range(self.ROWS):
+            lines.append("INSERT INTO bare_reports (student_id, report_id, task, kind, model, matched, missing, "
+                         "extra, correct, level, at_ms, answer) VALUES (%s, 'b%d', %s);\n"
+                         % (self.students[self.n % len(self.students)], self.n, self.values))
+            self.n += 1
+        start = time.monotonic()
+        subprocess.run([self.psql, "-q", "-v", "ON_ERROR_STOP=1", self.conninfo], input="".join(lines), text=True,
+                       check=True, stdout=subprocess.DEVNULL)
+        return self.ROWS, time.monotonic() - start
+
+    def close(self):
+        psql_query(self.conninfo, "DROP TABLE bare_reports")
 
 
 def main():
@@ -309,6 +392,8 @@ def main():
     ap.add_argument("--students", type=int, default=1000)
     ap.add_argument("--lesson", type=float, default=60)
     ap.add_argument("--k-every", type=float, default=20)
+    ap.add_argument("--rounds", type=int, default=5, help="turns of server and bare loop for the hand-in rate")
+    ap.add_argument("--databases", default="sqlite,postgres")
     args = ap.parse_args()
     os.environ["WIREVIEW_CLASS"] = os.path.abspath(args.program)
     import classserver
@@ -318,7 +403,7 @@ def main():
     subprocess.run([os.path.join(HERE, "..", "tests", "class", "pg-cluster"), "start", state], check=True)
     os.environ["WV_PG_STATE"] = state
     try:
-        for database in ["sqlite", "postgres"]:
+        for database in args.databases.split(","):
             servers = [Server(database)]
             servers[0].set_password()
             servers[0].start()
@@ -327,16 +412,22 @@ def main():
             try:
                 r = lesson(servers[0], args.lesson, args.k_every)
                 print("%-8s lesson: %d checks by 40 students, K to grid p50 %s p95 %s max %s, %d events missing; "
-                      "40 x 8 grid %s" % (database, r["checks"], ms(r["p50"]), ms(r["p95"]), ms(r["max"]),
-                                          r["events_missing"], ms(r["grid"])), flush=True)
-                rate, resets = hand_in_rate(servers[0])
-                bare = bare_sqlite_rate() if database == "sqlite" else bare_postgres_rate(servers[0].conninfo)
+                      "40 x 8 grid %s; load average %s" % (database, r["checks"], ms(r["p50"]), ms(r["p95"]), ms(r["max"]),
+                                          r["events_missing"], ms(r["grid"]), load_average()), flush=True)
+                anchor = BareSqlite(servers[0]) if database == "sqlite" else BarePostgres(servers[0].conninfo)
+                try:
+                    rate, bare, ratios, resets = hand_in_rate(servers[0], rounds=args.rounds, bare=anchor)
+                finally:
+                    anchor.close()
                 print("%-8s hand-ins: %.0f/s through the server (40 senders, %d connections refused or reset), "
-                      "bare insert loop %.0f/s (%.2f)" % (database, rate, resets, bare, rate / bare), flush=True)
+                      "bare insert loop %.0f/s, in turns: %.2f (rounds %s); load average %s"
+                      % (database, rate, resets, bare, rate / bare, " ".join("%.2f" % r for r in ratios),
+                         load_average()), flush=True)
                 r = load(servers, args.students, args.duration)
                 print("%-8s load: %d students on %d process(es) for %.0f s: %d reports, p50 %s p99 %s max %s, "
-                      "%d errors" % (database, args.students, len(servers), args.duration, r["reports"],
-                                     ms(r["p50"]), ms(r["p99"]), ms(r["max"]), r["errors"]), flush=True)
+                      "%d errors; load average %s" % (database, args.students, len(servers), args.duration, r["reports"],
+                                     ms(r["p50"]), ms(r["p99"]), ms(r["max"]), r["errors"], load_average()),
+                      flush=True)
             finally:
                 for s in servers:
                     s.cleanup()

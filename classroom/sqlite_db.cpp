@@ -1,12 +1,17 @@
-// SQLite: one connection in WAL mode with synchronous=FULL, so that a
-// commit that returned is on the disk; one transaction at a time.
+// SQLite: one writing connection in WAL mode with synchronous=FULL, so that
+// a commit that returned is on the disk, and reading connections beside it.
 #include <sqlite3.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <future>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "classroom/sql_db.h"
@@ -19,19 +24,67 @@ namespace {
 // second process on the same file, or the tests' integrity check).
 constexpr int BUSY_TIMEOUT_MS = 10000;
 
+// One SQLite connection with its prepared statements, kept for the
+// connection's life: the server runs the same few statements again and
+// again, and parsing them each time costs more than running them.
+class Connection {
+ public:
+  Connection(const std::string& file, int flags) {
+    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      throw StoreError("SQLite open " + file + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
+  }
+  ~Connection() {
+    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    sqlite3_close(db_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  sqlite3* handle() const { return db_; }
+
+  sqlite3_stmt* statement(const std::string& sql) {
+    if (const auto found = statements_.find(sql); found != statements_.end())
+      return found->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
+                           &stmt, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      fail("prepare");
+    }
+    if (stmt == nullptr) fail("prepare: no statement in " + sql);
+    statements_.emplace(sql, stmt);
+    return stmt;
+  }
+
+  [[noreturn]] void fail(const std::string& what) const {
+    throw StoreError("SQLite " + what + ": " + sqlite3_errmsg(db_));
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
 class SqliteConn : public SqlConn {
  public:
-  explicit SqliteConn(sqlite3* db) : db_(db) {}
+  explicit SqliteConn(Connection& c) : c_(c) {}
 
   std::vector<SqlRow> query(const std::string& sql,
                             const std::vector<SqlParam>& params) override {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-      fail("prepare");
-    struct Finalize {
+    sqlite3_stmt* stmt = c_.statement(sql);
+    // Ready for the next use however this one ends; a statement left
+    // unfinished would hold its transaction open.
+    struct Reset {
       sqlite3_stmt* s;
-      ~Finalize() { sqlite3_finalize(s); }
-    } finalize{stmt};
+      ~Reset() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+      }
+    } reset{stmt};
     for (std::size_t i = 0; i < params.size(); ++i) {
       char name[24];
       std::snprintf(name, sizeof name, "$%zu", i + 1);
@@ -60,13 +113,13 @@ class SqliteConn : public SqlConn {
                                  SQLITE_TRANSIENT);
           break;
       }
-      if (rc != SQLITE_OK) fail("bind");
+      if (rc != SQLITE_OK) c_.fail("bind");
     }
     std::vector<SqlRow> rows;
     for (;;) {
       const int rc = sqlite3_step(stmt);
       if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) fail("step");
+      if (rc != SQLITE_ROW) c_.fail("step");
       SqlRow row;
       const int n = sqlite3_column_count(stmt);
       for (int c = 0; c < n; ++c) {
@@ -84,83 +137,73 @@ class SqliteConn : public SqlConn {
     return rows;
   }
 
-  void exec(const char* sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-      fail(sql);
-  }
-
-  [[noreturn]] void fail(const std::string& what) {
-    throw StoreError("SQLite " + what + ": " + sqlite3_errmsg(db_));
-  }
+  void exec(const std::string& sql) { query(sql, {}); }
 
  private:
-  sqlite3* db_;
+  Connection& c_;
 };
+
+// Before the first connection: the counters of SQLite's memory use take a
+// lock that every connection shares on each allocation, which serialises
+// the readers; the server never reads them.
+void configure_sqlite_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
 
 class SqliteDb : public SqlDb {
  public:
   explicit SqliteDb(const std::string& file) : file_(file) {
-    if (sqlite3_open_v2(
-            file.c_str(), &db_,
-            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-            nullptr) != SQLITE_OK) {
-      const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-      sqlite3_close(db_);
-      throw StoreError("SQLite open " + file + ": " + message);
-    }
-    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
-    SqliteConn conn(db_);
+    configure_sqlite_once();
+    writer_ = std::make_unique<Connection>(
+        file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    SqliteConn conn(*writer_);
     conn.exec("PRAGMA journal_mode=WAL");
     conn.exec("PRAGMA synchronous=FULL");
     conn.exec("PRAGMA foreign_keys=ON");
+    writer_thread_ = std::thread([this] { write_loop(); });
   }
   ~SqliteDb() override {
-    for (sqlite3* r : readers_) sqlite3_close(r);
-    sqlite3_close(db_);
+    {
+      std::lock_guard q(queue_mutex_);
+      stopping_ = true;
+    }
+    queue_changed_.notify_one();
+    writer_thread_.join();
   }
 
   Dialect dialect() const override { return Dialect::sqlite; }
 
-  // Group commit: the transactions that arrive while one is being written
-  // go into the next one together, each in a savepoint of its own, so one
-  // fsync acknowledges them all. A body's failure rolls back its savepoint
-  // only; a failed commit fails every body of the batch.
+  // Group commit: one thread writes. The transactions that wait while it
+  // writes go into its next transaction together, each in a savepoint of
+  // its own, so one fsync makes them all durable; each caller returns
+  // only after the commit of its batch. A body's failure rolls back its
+  // savepoint only; a failed commit fails every body of the batch.
   void transaction(const std::function<void(SqlConn&)>& body) override {
-    Pending me{&body, nullptr, false};
-    std::unique_lock q(queue_mutex_);
-    queue_.push_back(&me);
-    while (!me.done) {
-      if (leader_active_) {
-        queue_done_.wait(q);
-        continue;
-      }
-      leader_active_ = true;
-      std::vector<Pending*> batch;
-      batch.swap(queue_);
-      q.unlock();
-      run_batch(batch);
-      q.lock();
-      for (Pending* p : batch) p->done = true;
-      leader_active_ = false;
-      queue_done_.notify_all();
+    Pending me;
+    me.body = &body;
+    std::future<void> done = me.done.get_future();
+    {
+      std::lock_guard q(queue_mutex_);
+      queue_.push_back(&me);
     }
-    q.unlock();
-    if (me.error) std::rethrow_exception(me.error);
+    queue_changed_.notify_one();
+    done.get();
   }
 
   void read(const std::function<void(SqlConn&)>& body) override {
-    sqlite3* r = acquire_reader();
-    SqliteConn conn(r);
+    std::unique_ptr<Connection> r = acquire_reader();
+    SqliteConn conn(*r);
     try {
       conn.exec("BEGIN");
       body(conn);
       conn.exec("COMMIT");
     } catch (...) {
-      sqlite3_exec(r, "ROLLBACK", nullptr, nullptr, nullptr);
-      release_reader(r);
+      sqlite3_exec(r->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+      release_reader(std::move(r));
       throw;
     }
-    release_reader(r);
+    release_reader(std::move(r));
   }
 
   std::uint64_t report_generation() override {
@@ -172,18 +215,40 @@ class SqliteDb : public SqlDb {
     changed_.wait_for(g, std::chrono::milliseconds(timeout_ms),
                       [&] { return generation_ != seen; });
   }
+  // Only ever called by the writer thread, inside a batch.
   void notify_reports(SqlConn&) override { notify_ = true; }
 
  private:
   struct Pending {
-    const std::function<void(SqlConn&)>* body;
+    const std::function<void(SqlConn&)>* body = nullptr;
     std::exception_ptr error;
-    bool done = false;
+    std::promise<void> done;
   };
 
+  void write_loop() {
+    std::vector<Pending*> batch;
+    for (;;) {
+      {
+        std::unique_lock q(queue_mutex_);
+        queue_changed_.wait(q, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and nothing left to write
+        batch.swap(queue_);
+      }
+      run_batch(batch);
+      for (Pending* p : batch) {
+        if (p->error) {
+          p->done.set_exception(p->error);
+        } else {
+          p->done.set_value();
+        }
+      }
+      batch.clear();
+    }
+  }
+
   void run_batch(const std::vector<Pending*>& batch) {
-    std::lock_guard lock(mutex_);
-    SqliteConn conn(db_);
+    sqlite3* db = writer_->handle();
+    SqliteConn conn(*writer_);
     notify_ = false;
     try {
       conn.exec("BEGIN IMMEDIATE");
@@ -203,15 +268,15 @@ class SqliteDb : public SqlDb {
         conn.exec("RELEASE one");
       } catch (...) {
         p->error = std::current_exception();
-        sqlite3_exec(db_, "ROLLBACK TO one", nullptr, nullptr, nullptr);
-        sqlite3_exec(db_, "RELEASE one", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "ROLLBACK TO one", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "RELEASE one", nullptr, nullptr, nullptr);
       }
       // An error such as a full disk may have ended the whole transaction:
       // then nothing of the batch is stored.
-      if (sqlite3_get_autocommit(db_)) break;
+      if (sqlite3_get_autocommit(db)) break;
     }
     std::exception_ptr failed;
-    if (sqlite3_get_autocommit(db_)) {
+    if (sqlite3_get_autocommit(db)) {
       failed = std::make_exception_ptr(
           StoreError("SQLite: the transaction was rolled back"));
     } else {
@@ -219,7 +284,7 @@ class SqliteDb : public SqlDb {
         conn.exec("COMMIT");
       } catch (...) {
         failed = std::current_exception();
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       }
     }
     if (failed) {
@@ -234,44 +299,38 @@ class SqliteDb : public SqlDb {
     }
   }
 
-  sqlite3* acquire_reader() {
+  std::unique_ptr<Connection> acquire_reader() {
     {
       std::lock_guard g(readers_mutex_);
       if (!readers_.empty()) {
-        sqlite3* r = readers_.back();
+        std::unique_ptr<Connection> r = std::move(readers_.back());
         readers_.pop_back();
         return r;
       }
     }
-    sqlite3* r = nullptr;
-    if (sqlite3_open_v2(file_.c_str(), &r,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-      const std::string message = r ? sqlite3_errmsg(r) : "out of memory";
-      sqlite3_close(r);
-      throw StoreError("SQLite open " + file_ + ": " + message);
-    }
-    sqlite3_busy_timeout(r, BUSY_TIMEOUT_MS);
-    return r;
+    return std::make_unique<Connection>(
+        file_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
   }
-  void release_reader(sqlite3* r) {
+  void release_reader(std::unique_ptr<Connection> r) {
     std::lock_guard g(readers_mutex_);
-    readers_.push_back(r);
+    readers_.push_back(std::move(r));
   }
 
   std::string file_;
-  std::mutex queue_mutex_;
-  std::condition_variable queue_done_;
-  std::vector<Pending*> queue_;
-  bool leader_active_ = false;
-  std::mutex readers_mutex_;
-  std::vector<sqlite3*> readers_;
-  sqlite3* db_ = nullptr;
-  std::mutex mutex_;
+  // Used by the writer thread only (and the constructor before it starts).
+  std::unique_ptr<Connection> writer_;
   bool notify_ = false;
+  std::mutex queue_mutex_;
+  std::condition_variable queue_changed_;
+  std::vector<Pending*> queue_;
+  bool stopping_ = false;
+  std::mutex readers_mutex_;
+  std::vector<std::unique_ptr<Connection>> readers_;
   std::mutex wait_mutex_;
   std::condition_variable changed_;
   std::uint64_t generation_ = 0;
+  // Last: it starts when everything above is ready.
+  std::thread writer_thread_;
 };
 
 }  // namespace

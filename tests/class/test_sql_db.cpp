@@ -52,5 +52,41 @@ TEST(SqliteGroupCommit, AFailingTransactionTakesOnlyItsOwnChangesBack) {
   std::filesystem::remove_all(folder);
 }
 
+// The connections keep their statements prepared: a statement used again
+// must start afresh each time, also after it failed, and must hold no
+// transaction open between uses.
+TEST(SqliteConnection, StatementsUsedAgainSeeEachCommitAndOutliveAFailure) {
+  const std::string folder = test::fresh_folder();
+  {
+    auto db = open_sqlite_db(folder + "/t.sqlite");
+    db->transaction([](SqlConn& c) {
+      c.query("CREATE TABLE t (k INTEGER PRIMARY KEY)", {});
+    });
+    const auto insert = [&](int k) {
+      db->transaction([&](SqlConn& c) {
+        c.query("INSERT INTO t (k) VALUES ($1)", {sql_int(k)});
+      });
+    };
+    const auto count = [&](SqlDb& on) {
+      std::vector<SqlRow> rows;
+      on.read(
+          [&](SqlConn& c) { rows = c.query("SELECT COUNT(*) FROM t", {}); });
+      return as_int(rows[0][0]);
+    };
+    // Another connection to the file, as a second process would have.
+    auto other = open_sqlite_db(folder + "/t.sqlite");
+    for (int k = 0; k < 3; ++k) {
+      insert(k);
+      EXPECT_EQ(count(*db), k + 1);
+      EXPECT_EQ(count(*other), k + 1);
+    }
+    EXPECT_THROW(insert(0), StoreError);  // the key is taken
+    insert(10);
+    EXPECT_EQ(count(*db), 4);
+    EXPECT_EQ(count(*other), 4);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace wv::cls
