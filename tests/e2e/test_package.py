@@ -22,9 +22,15 @@ DESKTOP = 'usr/share/applications/org.wireview.Wireview.desktop'
 METAINFO = 'usr/share/metainfo/org.wireview.Wireview.metainfo.xml'
 
 
-def run(cmd, **kw):
-    return subprocess.run(cmd, capture_output=True, text=True, timeout=300,
-                          **kw)
+# A guard against a hanging command, not a speed limit.
+COMMAND_TIMEOUT_S = 300
+# make-deb.sh's own Release build from nothing: minutes on two busy cores.
+RELEASE_BUILD_TIMEOUT_S = 1200
+
+
+def run(cmd, timeout=COMMAND_TIMEOUT_S, **kw):
+    return subprocess.run(cmd, capture_output=True, text=True,
+                          timeout=timeout, **kw)
 
 
 def rendered_man(page):
@@ -204,9 +210,13 @@ class HardenedPackage(unittest.TestCase):
     def test_both_programs_are_hardened(self):
         tmp = Path(tempfile.mkdtemp(prefix='wv-deb-hard-'))
         self.addCleanup(shutil.rmtree, tmp, ignore_errors=True)
-        env = dict(os.environ, WIREVIEW_DEB_RELEASE_DIR=str(tmp / 'build'))
+        # The Release tree stays beside the test build, so that a second run
+        # only rebuilds what changed; make-deb.sh configures it each time.
+        release = Path(WIREVIEW).resolve().parent / 'deb-release'
+        env = dict(os.environ, WIREVIEW_DEB_RELEASE_DIR=str(release))
         env.pop('WIREVIEW_DEB_BUILD', None)
-        r = run(['sh', str(MAKE_DEB), str(tmp / 'out')], env=env)
+        r = run(['sh', str(MAKE_DEB), str(tmp / 'out')], env=env,
+                timeout=RELEASE_BUILD_TIMEOUT_S)
         self.assertEqual(r.returncode, 0, r.stdout[-2000:] + r.stderr[-2000:])
         deb = r.stdout.strip().splitlines()[-1]
         tags = run(['lintian', '-I', '--tag-display-limit', '0', deb]).stdout
