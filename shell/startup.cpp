@@ -50,7 +50,8 @@ void report_missing_file(App& app, const std::string& word) {
   app.sys.wait_key_or_time(5);
 }
 
-// Step 4 of the start-up: the first word naming an existing file is read.
+// The model of the command line: the first word that names an existing
+// model file on the disk is read.
 // The word holding the task's name (/Q name) and the value of /K n are no
 // model files.
 void look_up_model_file(App& app, int task_word) {
@@ -107,7 +108,9 @@ bool start_exercise(App& app, const TaskSwitch& task) {
   return false;
 }
 
-// Steps 8 to 16: also the restart point after a run-time error.
+// The start tune, the screen furniture on a fresh pair of pages and the
+// zoom growing to the model's size, then its first frame. A run-time error
+// comes back here too, to start over with the model as it is.
 void restart(App& app) {
   State& st = app.st;
   Platform& sys = app.sys;
