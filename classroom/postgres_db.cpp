@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "classroom/report_generation.h"
 #include "classroom/sql_db.h"
 #include "classroom/store.h"
 
@@ -149,14 +150,9 @@ class PostgresDb : public SqlDb {
     release(c);
   }
 
-  std::uint64_t report_generation() override {
-    std::lock_guard g(wait_mutex_);
-    return generation_;
-  }
+  std::uint64_t report_generation() override { return generation_.value(); }
   void wait_report_generation(std::uint64_t seen, int timeout_ms) override {
-    std::unique_lock g(wait_mutex_);
-    changed_.wait_for(g, std::chrono::milliseconds(timeout_ms),
-                      [&] { return generation_ != seen; });
+    generation_.wait(seen, timeout_ms);
   }
   // Delivered by the database at the commit, to every listening process.
   void notify_reports(SqlConn& conn) override {
@@ -185,11 +181,7 @@ class PostgresDb : public SqlDb {
     idle_.push_back(c);
   }
 
-  void wake() {
-    std::lock_guard g(wait_mutex_);
-    ++generation_;
-    changed_.notify_all();
-  }
+  void wake() { generation_.advance(); }
 
   void listen_loop() {
     while (!stop_) {
@@ -224,9 +216,7 @@ class PostgresDb : public SqlDb {
   PGconn* listener_conn_ = nullptr;
   std::thread listener_;
   std::atomic<bool> stop_{false};
-  std::mutex wait_mutex_;
-  std::condition_variable changed_;
-  std::uint64_t generation_ = 0;
+  ReportGeneration generation_;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "classroom/report_generation.h"
 #include "classroom/sql_db.h"
 #include "classroom/store.h"
 
@@ -206,14 +207,9 @@ class SqliteDb : public SqlDb {
     release_reader(std::move(r));
   }
 
-  std::uint64_t report_generation() override {
-    std::lock_guard g(wait_mutex_);
-    return generation_;
-  }
+  std::uint64_t report_generation() override { return generation_.value(); }
   void wait_report_generation(std::uint64_t seen, int timeout_ms) override {
-    std::unique_lock g(wait_mutex_);
-    changed_.wait_for(g, std::chrono::milliseconds(timeout_ms),
-                      [&] { return generation_ != seen; });
+    generation_.wait(seen, timeout_ms);
   }
   // Only ever called by the writer thread, inside a batch.
   void notify_reports(SqlConn&) override { notify_ = true; }
@@ -292,11 +288,7 @@ class SqliteDb : public SqlDb {
         if (!p->error) p->error = failed;
       return;
     }
-    if (notify_) {
-      std::lock_guard g(wait_mutex_);
-      ++generation_;
-      changed_.notify_all();
-    }
+    if (notify_) generation_.advance();
   }
 
   std::unique_ptr<Connection> acquire_reader() {
@@ -326,9 +318,7 @@ class SqliteDb : public SqlDb {
   bool stopping_ = false;
   std::mutex readers_mutex_;
   std::vector<std::unique_ptr<Connection>> readers_;
-  std::mutex wait_mutex_;
-  std::condition_variable changed_;
-  std::uint64_t generation_ = 0;
+  ReportGeneration generation_;
   // Last: it starts when everything above is ready.
   std::thread writer_thread_;
 };
