@@ -7,15 +7,14 @@
 //
 // Environment: WIREVIEW_CLASS (the program), CHROMIUM (optional).
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import readline from 'node:readline';
 import { after, test } from 'node:test';
 import { openProfile } from '../web/lib/browser.mjs';
+import { PROGRAM, startServer as startClassServer, stopServer } from './server.mjs';
 
-const PROGRAM = process.env.WIREVIEW_CLASS;
 const PASSWORD = 'teacher-secret-1';
 const TIMEOUT = 180000;
 const data = fs.mkdtempSync(path.join(os.tmpdir(), 'wvclass-browser-'));
@@ -34,22 +33,7 @@ function cubeModel() {
   return Buffer.from(['0 0 0 ' + lines.length, ...lines, 'test', ''].join('\r\n'));
 }
 
-async function startServer(listen) {
-  const proc = spawn(PROGRAM, ['--data=' + data, '--listen=' + listen], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const lines = readline.createInterface({ input: proc.stdout });
-  for await (const line of lines) {
-    const m = /listening on 127\.0\.0\.1:(\d+)/.exec(line);
-    if (m) return { proc, port: Number(m[1]) };
-  }
-  throw new Error('wireview-class did not start');
-}
-
-function stopServer(server) {
-  return new Promise((resolve) => {
-    server.proc.on('exit', resolve);
-    server.proc.kill('SIGTERM');
-  });
-}
+const startServer = (listen) => startClassServer(['--data=' + data], listen);
 
 test('a student joins, hands in through the outbox, the grid shows it', { timeout: TIMEOUT }, async () => {
   assert.equal(spawnSync(PROGRAM, ['--data=' + data, '--set-password'], { input: PASSWORD + '\n' }).status, 0);

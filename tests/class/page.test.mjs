@@ -8,16 +8,15 @@
 // Environment: WIREVIEW_CLASS (the program), WV_WEB_SITE (the built page),
 // SAMPLES (the shipped models), CHROMIUM (optional).
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import readline from 'node:readline';
 import { after, test } from 'node:test';
 import { openProfile } from '../web/lib/browser.mjs';
+import { PROGRAM, startServer as startClassServer, stopServer } from './server.mjs';
 import { WebRun } from '../web/lib/wvpage.mjs';
 
-const PROGRAM = process.env.WIREVIEW_CLASS;
 const SITE = process.env.WV_WEB_SITE;
 const SAMPLES = process.env.SAMPLES;
 const PASSWORD = 'teacher-secret-2';
@@ -28,24 +27,7 @@ after(() => fs.rmSync(data, { recursive: true, force: true }));
 
 const noPage = !SITE || !fs.existsSync(path.join(SITE, 'wireview.wasm'));
 
-async function startServer(listen) {
-  const proc = spawn(PROGRAM, ['--data=' + data, '--site=' + SITE, '--listen=' + listen],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  const lines = readline.createInterface({ input: proc.stdout });
-  for await (const line of lines) {
-    const m = /listening on 127\.0\.0\.1:(\d+)/.exec(line);
-    if (m) return { proc, port: Number(m[1]) };
-  }
-  throw new Error('wireview-class did not start');
-}
-
-function stopServer(server) {
-  return new Promise((resolve) => {
-    if (server.proc.exitCode !== null) return resolve();
-    server.proc.on('exit', resolve);
-    server.proc.kill('SIGTERM');
-  });
-}
+const startServer = (listen) => startClassServer(['--data=' + data, '--site=' + SITE], listen);
 
 // K shows its result until the next key, which does nothing else.
 async function check(run) {
