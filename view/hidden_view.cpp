@@ -4,24 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "drawing/model_segments.h"
+#include "drawing/views.h"
 #include "solid/hidden_lines.h"
 #include "view/projection.h"
 
 namespace wv {
 namespace {
-
-std::vector<Seg3> model_segments(const State& st) {
-  const int n = std::clamp(index_of(st.model.segment_count), 0, MAX_SEGMENTS);
-  const WireModel& m = st.model;
-  std::vector<Seg3> out;
-  out.reserve(n);
-  for (int k = 1; k <= n; ++k) {
-    const int a = 2 * k - 1, b = 2 * k;
-    out.push_back({{m.model_x[a], m.model_y[a], m.model_z[a]},
-                   {m.model_x[b], m.model_y[b], m.model_z[b]}});
-  }
-  return out;
-}
 
 // The window's mapping onto the viewport's pixels, as the graphics page
 // does it (its corners map onto the viewport's corners).
@@ -99,7 +88,8 @@ void draw_dashed(Graphics& g, const PixelMap& m, double ax, double ay,
 
 bool draw_model_hidden_dashed(App& app, const Window& window) {
   const State& st = app.st;
-  const SolidFaces& solid = app.faces_cache.of(model_segments(st));
+  const SolidFaces& solid =
+      app.faces_cache.of(solid_segments(segments_of(st.model)));
   if (solid.faces.empty()) return false;
   // The rows of the view's turn: right, up and toward the viewer.
   const ViewRotation r(st);
