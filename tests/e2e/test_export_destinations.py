@@ -11,7 +11,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from wvtest import WIREVIEW
+from wvtest import WIREVIEW, program_for_another_user
 
 OLD = b'old contents\n'
 NOBODY = 65534
@@ -79,7 +79,8 @@ class ExportDestinations(unittest.TestCase):
             os.chown(self.work, NOBODY, NOBODY)
             os.chown(self.work / 'm.pdf', NOBODY, NOBODY)
             as_user = lambda: (os.setgid(NOBODY), os.setuid(NOBODY))
-        proc = subprocess.run([WIREVIEW, '--export=m.pdf'], cwd=self.work,
+        proc = subprocess.run([program_for_another_user(self), '--export=m.pdf'],
+                              cwd=self.work,
                               capture_output=True, text=True, timeout=120,
                               preexec_fn=as_user)
         self.assertEqual(proc.returncode, 1)

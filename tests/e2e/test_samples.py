@@ -10,7 +10,8 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-from wvtest import ROOT, WIREVIEW, WireviewTest, run_wireview
+from wvtest import (ROOT, WIREVIEW, WireviewTest, program_for_another_user,
+                    run_wireview)
 
 SAMPLES = ROOT / 'samples'
 MAKE_LESSON_MODELS = os.environ.get('MAKE_LESSON_MODELS',
@@ -89,7 +90,8 @@ class Samples(WireviewTest):
 
 class CopySamples(unittest.TestCase):
     def samples_run(self, work):
-        proc = subprocess.run([WIREVIEW, '--samples'], cwd=work,
+        proc = subprocess.run([program_for_another_user(self), '--samples'],
+                              cwd=work,
                               capture_output=True, text=True, timeout=60)
         self.assertEqual(proc.returncode, 0, proc.stderr)
         return proc.stdout
@@ -128,7 +130,8 @@ class CopySamples(unittest.TestCase):
         nobody = 65534
         as_user = ((lambda: (os.setgid(nobody), os.setuid(nobody)))
                    if os.geteuid() == 0 else None)
-        proc = subprocess.run([WIREVIEW, '--samples'], cwd=work,
+        proc = subprocess.run([program_for_another_user(self), '--samples'],
+                              cwd=work,
                               capture_output=True, text=True, timeout=60,
                               preexec_fn=as_user)
         self.assertEqual(proc.returncode, 1)

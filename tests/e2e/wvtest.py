@@ -18,6 +18,37 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 WIREVIEW = os.environ.get('WIREVIEW', str(ROOT / 'build' / 'wireview'))
+
+
+def others_may_enter(path):
+    """Whether every folder above path lets other users through (a checkout
+    in a folder made by mktemp -d does not)."""
+    for folder in Path(path).resolve().parents:
+        if not os.stat(folder).st_mode & 0o001:
+            return False
+    return True
+
+
+def program_for_another_user(test):
+    """The wireview program where another user (nobody, for the tests that
+    run as root) can start it: the build itself, or, when its folders keep
+    others out, a copy laid out as installed (bin/wireview beside
+    share/wireview/samples) in a folder of the test's, removed after it."""
+    if others_may_enter(WIREVIEW):
+        return WIREVIEW
+    prefix = Path(tempfile.mkdtemp(prefix='wv-program-'))
+    test.addCleanup(shutil.rmtree, prefix, ignore_errors=True)
+    os.chmod(prefix, 0o755)
+    (prefix / 'bin').mkdir(mode=0o755)
+    shutil.copy2(WIREVIEW, prefix / 'bin' / 'wireview')
+    os.chmod(prefix / 'bin' / 'wireview', 0o755)
+    samples = prefix / 'share' / 'wireview' / 'samples'
+    shutil.copytree(ROOT / 'samples', samples)
+    for folder, _, files in os.walk(prefix / 'share'):
+        os.chmod(folder, 0o755)
+        for name in files:
+            os.chmod(Path(folder) / name, 0o644)
+    return str(prefix / 'bin' / 'wireview')
 DXF2WIRE = os.environ.get('DXF2WIRE', str(ROOT / 'build' / 'dxf2wire'))
 CHECK_DUMP = os.environ.get('CHECK_DUMP', str(ROOT / 'tools' / 'check-dump'))
 
