@@ -5,6 +5,7 @@
 
 #include "core/key_guard.h"
 #include "core/print_at.h"
+#include "core/screen_places.h"
 #include "core/text_of.h"
 
 namespace wv {
@@ -13,6 +14,9 @@ namespace {
 constexpr int LEFT_COLUMN = 1;
 constexpr int RIGHT_COLUMN = 69;
 constexpr int READOUT_COLUMN = 15;
+// The rows of the right block and of the arc key, and the radius read-out.
+constexpr int ARC_MODE_ROW = 18, RETURN_ROW = 21, POINT_ROW = 22,
+              ERASE_ROW = 23, ARC_KEY_ROW = 24, RADIUS_ROW = 7;
 
 struct LegendRow {
   int row;
@@ -40,9 +44,10 @@ void draw_legend(TextScreen& screen, const State& st, int mode) {
   for (const LegendRow& r : KEY_ROWS)
     print_at(screen, r.row, LEFT_COLUMN, r.colour, text_of(st, r.text));
   if (st.arcs_enabled == 1)
-    print_at(screen, 24, LEFT_COLUMN, 11, text_of(st, TextId::LEGEND_ARC));
+    print_at(screen, ARC_KEY_ROW, LEFT_COLUMN, 11,
+             text_of(st, TextId::LEGEND_ARC));
   else
-    print_at(screen, 24, LEFT_COLUMN, 0, std::string(18, ' '));
+    print_at(screen, ARC_KEY_ROW, LEFT_COLUMN, 0, std::string(18, ' '));
 
   // In arc mode the BS row and (in mode 2) the erase row are left as they
   // are: the start-point legend that came before has drawn row 20 and
@@ -51,20 +56,22 @@ void draw_legend(TextScreen& screen, const State& st, int mode) {
     print_line_at(screen, 20, RIGHT_COLUMN, 11,
                   text_of(st, TextId::LEGEND_CUT_LAST));
   if (mode == 1) {
-    print_at(screen, 21, RIGHT_COLUMN, 12, text_of(st, TextId::LEGEND_RETURN));
-    print_at(screen, 22, RIGHT_COLUMN, 12,
+    print_at(screen, RETURN_ROW, RIGHT_COLUMN, 12,
+             text_of(st, TextId::LEGEND_RETURN));
+    print_at(screen, POINT_ROW, RIGHT_COLUMN, 12,
              text_of(st, TextId::LEGEND_START_POINT));
-    print_at(screen, 23, RIGHT_COLUMN, 0, std::string(12, ' '));
+    print_at(screen, ERASE_ROW, RIGHT_COLUMN, 0, std::string(12, ' '));
   } else {
-    print_at(screen, 21, RIGHT_COLUMN, 13, text_of(st, TextId::LEGEND_RETURN));
-    print_at(screen, 22, RIGHT_COLUMN, 13,
+    print_at(screen, RETURN_ROW, RIGHT_COLUMN, 13,
+             text_of(st, TextId::LEGEND_RETURN));
+    print_at(screen, POINT_ROW, RIGHT_COLUMN, 13,
              text_of(st, TextId::LEGEND_END_POINT));
     if (st.arc_mode == 0)
-      print_at(screen, 23, RIGHT_COLUMN, 10,
+      print_at(screen, ERASE_ROW, RIGHT_COLUMN, 10,
                text_of(st, TextId::LEGEND_SHIFT_ERASE));
   }
   if (st.arc_mode == 1)
-    print_at(screen, 18, RIGHT_COLUMN, 14,
+    print_at(screen, ARC_MODE_ROW, RIGHT_COLUMN, 14,
              text_of(st, TextId::LEGEND_ARC_MODE));
   else
     print_line_at(screen, 18, RIGHT_COLUMN, 0, std::string(9, ' '));
@@ -101,16 +108,16 @@ void show_cursor_readout(App& app, int mode) {
     print_measure(screen, 4, 4, "Y=", st.marker_y[m], "mm     ");
     print_measure(screen, 5, 5, "Z=", st.marker_z[m], "mm     ");
     if (st.arc_mode == 1)
-      print_measure(screen, 7, 1, "R =", st.first_leg, "mm   ");
+      print_measure(screen, RADIUS_ROW, 1, "R =", st.first_leg, "mm   ");
     else
-      print_at(screen, 7, READOUT_COLUMN, 7, std::string(13, ' '));
+      print_at(screen, RADIUS_ROW, READOUT_COLUMN, 7, std::string(13, ' '));
     return;
   }
   const std::string blanks(13, ' ');
   for (int row : {3, 4, 5, 9, 10})
     print_at(screen, row, READOUT_COLUMN, 7, blanks);
-  print_at(screen, 7, READOUT_COLUMN, 1, blanks);
-  print_at(screen, 25, 1, 15, std::string(80, ' '));
+  print_at(screen, RADIUS_ROW, READOUT_COLUMN, 1, blanks);
+  print_at(screen, BOTTOM_ROW, FIRST_COLUMN, 15, std::string(80, ' '));
 }
 
 }  // namespace wv

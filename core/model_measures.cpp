@@ -7,8 +7,7 @@ namespace {
 
 void axis_maxima(const State& st, float& ex, float& ey, float& ez) {
   ex = ey = ez = 0;
-  const int last =
-      2 * std::clamp(index_of(st.model.segment_count), 0, MAX_SEGMENTS);
+  const int last = last_model_point(st);
   for (int i = 1; i <= last; ++i) {
     if (st.model.model_x[i] > ex) ex = st.model.model_x[i];
     if (st.model.model_y[i] > ey) ey = st.model.model_y[i];
@@ -17,6 +16,10 @@ void axis_maxima(const State& st, float& ex, float& ey, float& ez) {
 }
 
 }  // namespace
+
+int last_model_point(const State& st) {
+  return 2 * std::clamp(index_of(st.model.segment_count), 0, MAX_SEGMENTS);
+}
 
 void compute_extent(State& st) {
   axis_maxima(st, st.extent_x, st.extent_y, st.extent_z);

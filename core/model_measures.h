@@ -6,6 +6,9 @@
 
 namespace wv {
 
+// The last model point in use: 2n for n segments, n kept within the
+// tables.
+int last_model_point(const State& st);
 // extent_x/y/z and model_extent from points 1..2n (starting from 0).
 void compute_extent(State& st);
 // Point 0 = half the per-axis maxima of points 1..2n.

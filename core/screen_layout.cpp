@@ -6,6 +6,7 @@
 #include "core/key_guard.h"
 #include "core/legend.h"
 #include "core/print_at.h"
+#include "core/screen_places.h"
 #include "core/text_of.h"
 #include "platform/number_form.h"
 #include "platform/sjis.h"
@@ -13,12 +14,10 @@
 namespace wv {
 namespace {
 
-constexpr int LABEL_ROW = 23;
-constexpr int LABEL_COLUMN = 59;
 constexpr int MODEL_NAME_COLUMN = 71;
 constexpr int TITLE_COLUMN = 13;
 constexpr int STATUS_COLUMN = 52;
-constexpr int CHECK_LABEL_ROW = 15;
+constexpr int CHECK_LABEL_ROW = 15, CHECK_LABEL_COLUMN = 71;
 
 const std::string FULL_ROW(TEXT_COLUMNS, ' ');
 const char* const BLANK_LABEL = "        ";
@@ -87,17 +86,17 @@ void setup_screen(App& app) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
   install_trap_handlers(app);
-  enable_keys(app, 1, 14);
-  app.sys.key_trap_on(30);
+  enable_keys(app);
+  enable_stop_key(app);
   screen.text_window(1, 25);
 
-  print_at(screen, 1, 1, 11, FULL_ROW);
+  print_at(screen, HEADER_ROW, FIRST_COLUMN, 11, FULL_ROW);
   // A name longer than the ten cells behind column 70 is cut there, so it
   // never runs on into the menu.
   if (st.task_name.empty()) {
-    print_at(screen, 1, TITLE_COLUMN, 11, st.title_text);
-    print_at(screen, 1, MODEL_NAME_COLUMN, 11, "         ");
-    print_at(screen, 1, MODEL_NAME_COLUMN, 14,
+    print_at(screen, HEADER_ROW, TITLE_COLUMN, 11, st.title_text);
+    print_at(screen, HEADER_ROW, MODEL_NAME_COLUMN, 11, "         ");
+    print_at(screen, HEADER_ROW, MODEL_NAME_COLUMN, 14,
              first_cells(st.model_name, TEXT_COLUMNS - MODEL_NAME_COLUMN + 1));
   } else {
     // In exercise mode the task's name stands there instead, whole: where
@@ -111,12 +110,12 @@ void setup_screen(App& app) {
         title_cells + 2);
     const int title_column =
         std::max(1, std::min(TITLE_COLUMN, column - 1 - title_cells));
-    print_at(screen, 1, title_column, 11, st.title_text);
-    print_at(screen, 1, column, 14,
+    print_at(screen, HEADER_ROW, title_column, 11, st.title_text);
+    print_at(screen, HEADER_ROW, column, 14,
              first_cells(name, TEXT_COLUMNS - column + 1));
   }
 
-  print_at(screen, 25, 1, 15, FULL_ROW);
+  print_at(screen, BOTTOM_ROW, FIRST_COLUMN, 15, FULL_ROW);
   // From now on clearing the text window leaves the header alone.
   screen.text_window(2, 25);
   draw_menu(app);
@@ -130,7 +129,7 @@ void draw_menu(App& app) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
   flush_keyboard(app);
-  disable_keys(app, 1, 14);
+  disable_keys(app);
   // A key taken away has no label; its cells keep what they held.
   for (const MenuLabel& label : MENU)
     if (st.*label.enabled == 1)
@@ -138,20 +137,21 @@ void draw_menu(App& app) {
                text_of(st, label.text));
   // The check key of exercise mode, under the function keys of the right.
   if (!st.task_name.empty())
-    print_at(screen, CHECK_LABEL_ROW, 71, 12,
+    print_at(screen, CHECK_LABEL_ROW, CHECK_LABEL_COLUMN, 12,
              text_of(st, TextId::CHECK_KEY_LABEL));
   print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
-  print_at(screen, 25, 1, 15, FULL_ROW);
-  print_at(screen, 25, 30, 15, text_of(st, TextId::IDLE_HINT));
+  print_at(screen, BOTTOM_ROW, FIRST_COLUMN, 15, FULL_ROW);
+  print_at(screen, BOTTOM_ROW, BAR_HINT_COLUMN, 15,
+           text_of(st, TextId::IDLE_HINT));
   if (st.drawing_mode == 1) {
     // Cut at the end of the row: a long number (/U2.3456) would otherwise
     // wrap onto the next row and scroll the whole screen.
-    print_at(screen, 25, STATUS_COLUMN, 15,
+    print_at(screen, BOTTOM_ROW, STATUS_COLUMN, 15,
              first_cells(status_sizes(st.work_size, st.grid_unit),
                          TEXT_COLUMNS - STATUS_COLUMN + 1));
   }
   flush_keyboard(app);
-  enable_keys(app, 1, 14);
+  enable_keys(app);
 }
 
 void view_label_rule(App& app) {

@@ -5,6 +5,7 @@
 #include "core/legend.h"
 #include "core/model_measures.h"
 #include "core/text_of.h"
+#include "core/tones.h"
 #include "editor/arc_input.h"
 #include "editor/cursor_points.h"
 #include "view/projection.h"
@@ -97,7 +98,7 @@ void add_arc(App& app, int n) {
     } else if (!has_room(st.model, n)) {
       // An arc that does not fit into the model is refused as a whole;
       // the arc input ends as after a finished arc.
-      app.sys.tone(500, 3);
+      sound(app.sys, REFUSAL_TONE);
       set_anchor_point(st, e);
     } else {
       const std::vector<Point3> points = arc_points(

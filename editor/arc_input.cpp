@@ -4,6 +4,7 @@
 
 #include "core/legend.h"
 #include "core/model_measures.h"
+#include "core/tones.h"
 #include "editor/cursor_rules.h"
 #include "editor/line_entry.h"
 #include "view/projection.h"
@@ -145,7 +146,7 @@ void arc_step(App& app, int axis, float d) {
   st.marker_y[5] = e[1];
   st.marker_z[5] = e[2];
   if (result == ArcStepResult::refused) {
-    app.sys.tone(500, 3);
+    sound(app.sys, REFUSAL_TONE);
   } else if (result == ArcStepResult::abandoned) {
     // The end point is back on the start point, which is the cursor again.
     reset_arc_input(st);
@@ -160,15 +161,14 @@ void toggle_arc_mode(App& app) {
   if (st.arcs_enabled != 1 || st.drawing_mode != 1) return;
   if (st.arc_mode != 1 && st.cursor_phase != 0) return;
   if (st.arc_mode == 0) {
-    for (float f : {4000.0f, 3500.0f, 3000.0f, 2500.0f, 2000.0f})
-      app.sys.tone(f, 2);
+    sound(app.sys, ARC_ON_TONES);
     reset_arc_input(st);
     st.arc_mode = 1;
     st.arc_stage = 1;
     // Fixes the start point at the cursor (with its own tone).
     enter_point(app);
   } else {
-    app.sys.tone(3000, 5);
+    sound(app.sys, ARC_OFF_TONE);
     reset_arc_input(st);
     st.arc_mode = 0;
     st.cursor_phase = 0;

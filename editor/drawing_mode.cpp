@@ -2,6 +2,7 @@
 
 #include "core/legend.h"
 #include "core/screen_layout.h"
+#include "core/tones.h"
 #include "editor/arc_input.h"
 #include "editor/cursor_points.h"
 #include "editor/cursor_rules.h"
@@ -15,7 +16,7 @@ namespace {
 // traps are switched off again (the axes flip switches them on).
 void keys_off_again(App& app) {
   flush_keyboard(app);
-  disable_keys(app, 1, 14);
+  disable_keys(app);
 }
 
 void switch_editor_on(App& app) {
@@ -28,10 +29,7 @@ void switch_editor_on(App& app) {
   keys_off_again(app);
   toggle_axes(app);
   keys_off_again(app);
-  app.sys.tone(1000, 2);
-  app.sys.tone(4000, 2);
-  app.sys.tone(2000, 2);
-  app.sys.tone(5000, 5);
+  sound(app.sys, DRAWING_ON_TONES);
 }
 
 void switch_editor_off(App& app) {
@@ -76,7 +74,7 @@ void step_cursor(App& app, int axis) {
 
 void toggle_drawing_mode(App& app) {
   State& st = app.st;
-  disable_keys(app, 1, 14);
+  disable_keys(app);
   flush_keyboard(app);
   if (st.enable_drawing == 1) {
     if (shift_held(app) == 1) {
@@ -100,7 +98,7 @@ void toggle_drawing_mode(App& app) {
     }
   }
   flush_keyboard(app);
-  enable_keys(app, 1, 14);
+  enable_keys(app);
 }
 
 void step_cursor_x(App& app) { step_cursor(app, 1); }
@@ -110,7 +108,7 @@ void step_cursor_z(App& app) { step_cursor(app, 3); }
 void cursor_to_origin(App& app) {
   State& st = app.st;
   if (st.drawing_mode != 1 || st.arc_mode != 0) return;
-  app.sys.tone(1000, 5);
+  sound(app.sys, ORIGIN_TONE);
   st.cursor_phase = 0;
   set_anchor_point(st, {});
   set_end_point(st, {});

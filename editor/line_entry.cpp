@@ -2,6 +2,7 @@
 
 #include "core/legend.h"
 #include "core/model_measures.h"
+#include "core/tones.h"
 #include "editor/arc_generation.h"
 #include "editor/cursor_points.h"
 #include "editor/segment_list.h"
@@ -24,7 +25,7 @@ void store_segment(App& app, const Point3& a, const Point3& e) {
   if (find_segment(st.model, a.x, a.y, a.z, e.x, e.y, e.z) != 0) return;
   if (a == e || st.arc_mode != 0) return;
   if (!has_room(st.model, 1)) {
-    app.sys.tone(500, 3);
+    sound(app.sys, REFUSAL_TONE);
     return;
   }
   append_segment(st.model, a, e);
@@ -70,7 +71,7 @@ int find_segment(const WireModel& model, float ax, float ay, float az, float bx,
 void enter_point(App& app) {
   State& st = app.st;
   if (st.drawing_mode != 1) return;
-  app.sys.tone(2000, 1);
+  sound(app.sys, POINT_TONE);
   if (st.cursor_phase == 0) {
     show_drawing_legend(app, 2);
     st.cursor_phase = 1;
@@ -97,7 +98,7 @@ void enter_point(App& app) {
 void cut_last_segment(App& app) {
   State& st = app.st;
   if (st.arc_stage != 0 || st.drawing_mode != 1) return;
-  app.sys.tone(100, 1);
+  sound(app.sys, HIGHLIGHT_TONE);
   show_drawing_legend(app, 1);
   const int n = stored_segments(st.model);
   if (st.cursor_phase == 0) {

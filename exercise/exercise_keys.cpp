@@ -2,6 +2,7 @@
 
 #include "core/print_at.h"
 #include "core/screen_layout.h"
+#include "core/screen_places.h"
 #include "core/text_of.h"
 #include "view/projection.h"
 #include "view/third_angle.h"
@@ -9,7 +10,6 @@
 namespace wv {
 namespace {
 
-constexpr int LABEL_ROW = 23, LABEL_COLUMN = 59;
 const std::string FULL_ROW(80, ' ');
 const char* const CHECK_SUCCESS_TUNE = "T150 o4 mb C8E8G8 o5 C4";
 // The check levels of /K: nothing, the counts, the counts and the views
@@ -92,7 +92,7 @@ void check_key(App& app) {
   if (app.exercise_listener) app.exercise_listener(app, ExerciseReport::check);
   // /K 0: a test whose result the teacher collects; K shows nothing.
   if (st.check_level == CHECK_NOTHING) return;
-  disable_keys(app, 1, 14);
+  disable_keys(app);
   flush_keyboard(app);
 
   const EdgeComparison result = compare_models(st.task, st.model);
@@ -103,12 +103,13 @@ void check_key(App& app) {
   // Only the practice level draws the edges: they show the answer.
   if (st.check_level == CHECK_EDGES) draw_result(app, result);
   TextScreen& screen = app.sys.screen;
-  print_at(screen, 25, 1, 15, FULL_ROW);
-  print_at(screen, 25, 30, 15, check_counts_text(result, st.lang));
+  print_at(screen, BOTTOM_ROW, FIRST_COLUMN, 15, FULL_ROW);
+  print_at(screen, BOTTOM_ROW, BAR_HINT_COLUMN, 15,
+           check_counts_text(result, st.lang));
   if (st.check_level == CHECK_WITH_VIEWS) {
     const std::string views =
         differing_views_text(differing_views(st.task, st.model), st.lang);
-    if (!views.empty()) print_at(screen, 25, VIEWS_COLUMN, 15, views);
+    if (!views.empty()) print_at(screen, BOTTOM_ROW, VIEWS_COLUMN, 15, views);
   }
   if (result.all_match()) {
     print_at(screen, LABEL_ROW, LABEL_COLUMN, 14,
@@ -126,7 +127,7 @@ void check_key(App& app) {
   if (const char* label = view_label(st.yaw, st.pitch, st.lang))
     print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, label);
   flush_keyboard(app);
-  enable_keys(app, 1, 14);
+  enable_keys(app);
 }
 
 }  // namespace wv

@@ -3,20 +3,20 @@
 #include "core/legend.h"
 #include "core/print_at.h"
 #include "core/screen_layout.h"
+#include "core/screen_places.h"
 #include "core/text_of.h"
+#include "core/tones.h"
 #include "editor/arc_input.h"
 #include "editor/drawing_mode.h"
 #include "editor/line_entry.h"
 #include "exercise/exercise_keys.h"
+#include "platform/kana_layout.h"
 #include "view/projection.h"
 #include "view/rotation_zoom.h"
 
 namespace wv {
 namespace {
 
-// Where the view label, the spin arrows and the handlers' labels go.
-constexpr int LABEL_ROW = 23;
-constexpr int LABEL_COLUMN = 59;
 const char* const BLANK_LABEL = "        ";
 
 const char* const ESC_HINT = " ESC ";
@@ -28,8 +28,9 @@ void spin_step(App& app) {
   if (direction == 1) {
     print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW,
              text_of(app.st, TextId::ARROW_RIGHT));
-    print_at(screen, 25, 6, 15, text_of(app.st, TextId::SPIN_HINT));
-    print_at(screen, 25, 1, 12, ESC_HINT);
+    print_at(screen, BOTTOM_ROW, SPIN_HINT_COLUMN, 15,
+             text_of(app.st, TextId::SPIN_HINT));
+    print_at(screen, BOTTOM_ROW, FIRST_COLUMN, 12, ESC_HINT);
     step_yaw_right(app);
   } else if (direction == 2) {
     print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW,
@@ -92,39 +93,39 @@ void dispatch_key(App& app) {
       break;
     case 'O':
     case 'o':
-    case 215:  // ﾗ
+    case kana_for_key('o', false):  // ﾗ
       cursor_to_origin(app);
       break;
     case 'X':
     case 'x':
-    case 187:  // ｻ
+    case kana_for_key('x', false):  // ｻ
       axis_key(app, step_cursor_x);
       break;
     case 'Y':
     case 'y':
-    case 221:  // ﾝ
+    case kana_for_key('y', false):  // ﾝ
       axis_key(app, step_cursor_y);
       break;
     case 'Z':
     case 'z':
-    case 194:
-    case 175:  // ﾂ ｯ
+    case kana_for_key('z', false):  // ﾂ
+    case kana_for_key('z', true):   // ｯ
       axis_key(app, step_cursor_z);
       break;
     case 'R':
     case 'r':
-    case 189:  // ｽ
+    case kana_for_key('r', false):  // ｽ
       toggle_arc_mode(app);
       break;
     case 'K':
     case 'k':
-    case 201:          // ﾉ
-      check_key(app);  // exercise mode only
+    case kana_for_key('k', false):  // ﾉ
+      check_key(app);               // exercise mode only
       break;
     case 'H':
     case 'h':
-    case 184:            // ｸ
-      hand_in_key(app);  // exercise mode with a listener only
+    case kana_for_key('h', false):  // ｸ
+      hand_in_key(app);             // exercise mode with a listener only
       break;
     default:
       break;
@@ -133,11 +134,11 @@ void dispatch_key(App& app) {
 
 void space_key(App& app) {
   State& st = app.st;
-  app.sys.tone(1000, 1);
+  sound(app.sys, SPACE_TONE);
   st.spin_direction = st.spin_direction == 4 ? 1 : st.spin_direction + 1;
   // While the spin runs no function key, cursor key or STOP is served.
-  disable_keys(app, 1, 14);
-  app.sys.key_trap_off(30);
+  disable_keys(app);
+  disable_stop_key(app);
   // The menu goes for the time of the spin; the header stays.
   TextScreen& screen = app.sys.screen;
   screen.text_window(2, 24);
@@ -153,15 +154,16 @@ void esc_key(App& app) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
   if (st.spin_direction != 0) {
-    app.sys.tone(100, 1);
+    sound(app.sys, HIGHLIGHT_TONE);
     st.spin_direction = 0;
     print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
-    print_at(screen, 25, 1, BLACK, "     ");
+    print_at(screen, BOTTOM_ROW, FIRST_COLUMN, BLACK, "     ");
     // This shorter hint is overwritten at once by the menu's own, as the
     // PC-98 version does.
-    print_at(screen, 25, 30, 15, text_of(st, TextId::IDLE_HINT_AFTER_ESC));
-    enable_keys(app, 1, 14);
-    app.sys.key_trap_on(30);
+    print_at(screen, BOTTOM_ROW, BAR_HINT_COLUMN, 15,
+             text_of(st, TextId::IDLE_HINT_AFTER_ESC));
+    enable_keys(app);
+    enable_stop_key(app);
     draw_menu(app);
     if (st.drawing_mode == 1) show_drawing_legend(app, 1);
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/model_measures.h"
+
 namespace wv {
 
 void report_state(const State& st, JsonWriter& j) {
@@ -76,8 +78,7 @@ void report_state(const State& st, JsonWriter& j) {
   j.string("lang", lang_code(st.lang));
   j.string("task_name", st.task_name);
 
-  const int last =
-      2 * std::clamp(index_of(st.model.segment_count), 0, MAX_SEGMENTS);
+  const int last = last_model_point(st);
   std::vector<float> xs(st.model.model_x.begin(),
                         st.model.model_x.begin() + last + 1);
   std::vector<float> ys(st.model.model_y.begin(),

@@ -137,7 +137,7 @@ void apply_wait_switch(App& app) {
   State& st = app.st;
   const std::string* word = first_switch(st, 'W');
   st.wait_count = word ? value_of(*word) : 0;
-  if (st.wait_count == 0) calibrate_wait(app, st.wait_count, WAIT_REFERENCE);
+  if (st.wait_count == 0) calibrate_wait(st.wait_count, WAIT_REFERENCE);
 }
 
 void apply_switches(App& app) {

@@ -7,6 +7,7 @@
 #include "core/print_at.h"
 #include "core/screen_layout.h"
 #include "core/text_of.h"
+#include "core/tones.h"
 #include "platform/sjis.h"
 #include "storage/file_rules.h"
 #include "storage/file_screens.h"
@@ -71,7 +72,7 @@ void ask_and_delete(App& app) {
       st.list_again = 1;
       st.list_done = 1;
     }
-    sys.tone(5000, 5);
+    sound(sys, DELETE_TONE);
   }
 }
 

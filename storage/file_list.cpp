@@ -4,6 +4,7 @@
 
 #include "core/model_measures.h"
 #include "core/screen_layout.h"
+#include "core/tones.h"
 #include "editor/arc_input.h"
 #include "model/model_file.h"
 #include "storage/file_rules.h"
@@ -35,7 +36,7 @@ void choose_model_to_load(App& app) {
     st.list_done = 1;
     st.list_cancel = 0;
   }
-  app.sys.tone(4000, 1);
+  sound(app.sys, SCREEN_TONE);
 }
 
 // Replace the model by the chosen file, or empty it for the blank model.

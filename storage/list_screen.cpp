@@ -1,6 +1,8 @@
 #include "storage/list_screen.h"
 
 #include "core/print_at.h"
+#include "core/screen_places.h"
+#include "core/tones.h"
 #include "storage/file_rules.h"
 #include "storage/file_screens.h"
 #include "view/projection.h"
@@ -21,20 +23,20 @@ void list_move_key(App& app, KeyNumber key) {
   st.list_sel = static_cast<float>(
       list_move(index_of(st.list_sel), index_of(st.list_end), key));
   draw_list_entry(app, index_of(st.list_sel), HIGHLIGHT);
-  app.sys.tone(100, 1);
+  sound(app.sys, HIGHLIGHT_TONE);
 }
 
 }  // namespace
 
 void show_file_screen_bar(App& app) {
-  print_at(app.sys.screen, 25, 1, 15, std::string(80, ' '));
-  print_at(app.sys.screen, 25, 1, 12, " ESC ");
+  print_at(app.sys.screen, BOTTOM_ROW, FIRST_COLUMN, 15, std::string(80, ' '));
+  print_at(app.sys.screen, BOTTOM_ROW, FIRST_COLUMN, 12, " ESC ");
 }
 
 void open_file_grid_screen(App& app) {
-  app.sys.tone(4000, 1);
+  sound(app.sys, SCREEN_TONE);
   show_file_screen_bar(app);
-  disable_keys(app, 1, 14);
+  disable_keys(app);
   app.sys.screen.text_window(2, 24);
   app.sys.screen.clear_text();
   list_model_files(app);
@@ -91,7 +93,7 @@ void pick_from_list(App& app, void (*action)(App&)) {
     if (code == KEY_ESC) {
       st.list_done = 1;
       st.list_cancel = 1;
-      sys.tone(500, 1);
+      sound(sys, CANCEL_TONE);
     } else if (code == KEY_RETURN) {
       action(app);
     }

@@ -9,6 +9,12 @@
 #include "storage/file_screens.h"
 
 namespace wv {
+namespace {
+
+// The two lines of the message, inside the box of rows 13 to 16.
+constexpr int MESSAGE_ROW = 14, MESSAGE_COLUMN = 21;
+
+}  // namespace
 
 void handle_run_error(App& app, int error_code) {
   app.st.error_code = error_code;
@@ -23,9 +29,9 @@ void handle_run_error(App& app, int error_code) {
   screen.text_window(2, 24);
   for (int row = 13; row <= 16; ++row)
     print_line_at(screen, row, 20, 7, std::string(42, ' '));
-  print_at(screen, 14, 21, 7,
+  print_at(screen, MESSAGE_ROW, MESSAGE_COLUMN, 7,
            message_line(text_of(app.st, message.top_text), error_code));
-  print_at(screen, 15, 21, 6,
+  print_at(screen, MESSAGE_ROW + 1, MESSAGE_COLUMN, 6,
            message_line(text_of(app.st, message.bottom_text), error_code));
   app.sys.wait_key_or_time(0);
 }

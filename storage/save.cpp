@@ -6,6 +6,7 @@
 #include "core/print_at.h"
 #include "core/screen_layout.h"
 #include "core/text_of.h"
+#include "core/tones.h"
 #include "model/model_file.h"
 #include "storage/file_rules.h"
 #include "storage/file_screens.h"
@@ -18,6 +19,9 @@ namespace {
 
 constexpr int KEY_COLOUR = 6;
 constexpr int HIGHLIGHT = 13;
+// The name field, and the place of the message that refuses a name.
+constexpr int NAME_ROW = 9, NAME_COLUMN = 58;
+constexpr int DUPLICATE_ROW = 11, DUPLICATE_COLUMN = 49;
 
 // Key k's caption at its place in the current text colour.
 void draw_key(App& app, int k) {
@@ -34,12 +38,12 @@ void keyboard_move(App& app, KeyNumber key) {
   st.key_sel = static_cast<float>(key_move(index_of(st.key_sel), key));
   app.sys.screen.text_color(HIGHLIGHT);
   draw_key(app, index_of(st.key_sel));
-  app.sys.tone(100, 1);
+  sound(app.sys, HIGHLIGHT_TONE);
 }
 
 // The name field, with blanks behind it that wipe out a longer name.
 void show_name_field(App& app) {
-  print_at(app.sys.screen, 9, 58, HIGHLIGHT, app.st.model_name);
+  print_at(app.sys.screen, NAME_ROW, NAME_COLUMN, HIGHLIGHT, app.st.model_name);
   app.sys.screen.text_color(0);
   app.sys.screen.text_print(std::string(MAX_NAME_LENGTH, ' '));
 }
@@ -58,10 +62,12 @@ bool is_listed(const State& st, const std::string& name) {
 // The refusal of an existing name: shown for 3 seconds (a key cuts it
 // short), then the field is emptied.
 void refuse_name(App& app) {
-  app.sys.tone(100, 1);
-  print_at(app.sys.screen, 11, 49, 12, text_of(app.st, TextId::SAVE_DUPLICATE));
+  sound(app.sys, HIGHLIGHT_TONE);
+  print_at(app.sys.screen, DUPLICATE_ROW, DUPLICATE_COLUMN, 12,
+           text_of(app.st, TextId::SAVE_DUPLICATE));
   app.sys.wait_key_or_time(3);
-  print_at(app.sys.screen, 11, 49, 0, std::string(28, ' '));
+  print_at(app.sys.screen, DUPLICATE_ROW, DUPLICATE_COLUMN, 0,
+           std::string(28, ' '));
   app.st.model_name.clear();
 }
 
@@ -70,16 +76,16 @@ void press_key(App& app, int k) {
   State& st = app.st;
   if (k == KEY_TAKE_BACK) {
     st.model_name = without_last_char(st.model_name);
-    app.sys.tone(100, 1);
+    sound(app.sys, HIGHLIGHT_TONE);
   } else if (k == KEY_ACCEPT) {
     if (st.model_name.empty()) {
-      app.sys.tone(100, 1);
+      sound(app.sys, HIGHLIGHT_TONE);
     } else if (is_listed(st, st.model_name) ||
                is_task_name(st, first_chars(st.model_name, MAX_NAME_LENGTH))) {
       // The task's name is taken, as any existing name is.
       refuse_name(app);
     } else {
-      app.sys.tone(4000, 1);
+      sound(app.sys, SCREEN_TONE);
       st.model_name = first_chars(st.model_name, MAX_NAME_LENGTH);
       st.list_done = 1;
       st.save_cancelled = 0;
@@ -87,7 +93,7 @@ void press_key(App& app, int k) {
   } else {
     if (char_count(st.model_name) < MAX_NAME_LENGTH)
       st.model_name += st.key_caps[k];
-    app.sys.tone(400, 1);
+    sound(app.sys, LETTER_TONE);
   }
   show_name_field(app);
 }
@@ -134,7 +140,7 @@ void compose_and_write(App& app) {
     enter_model_name(app);
     if (st.save_cancelled != 0) {
       st.model_name = remembered;
-      app.sys.tone(500, 1);
+      sound(app.sys, CANCEL_TONE);
       return;
     }
     if (write_new_model_file(app, remembered)) return;
@@ -175,11 +181,11 @@ void save_model(App& app) {
     if (st.enable_delete == 1) delete_model_files(app);
     return;
   }
-  sys.tone(4000, 1);
+  sound(sys, SCREEN_TONE);
   sys.screen.text_window(2, 24);
   sys.screen.clear_text();
   show_file_screen_bar(app);
-  disable_keys(app, 1, 14);
+  disable_keys(app);
   list_model_files(app);
   sys.screen.text_window(14, 22);
   for (int i = 1; !st.file_list[i].empty(); ++i) {

@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/model_measures.h"
+#include "core/tones.h"
 #include "view/hidden_view.h"
 
 namespace wv {
-namespace {
-
-int point_limit(const State& st) {
-  return 2 * std::clamp(index_of(st.model.segment_count), 0, MAX_SEGMENTS);
-}
-
-}  // namespace
 
 ViewRotation::ViewRotation(const State& st) {
   const float theta = st.yaw * PI / 180;
@@ -29,7 +24,7 @@ void transform_view(App& app) {
   auto rotate = [&](float x, float y, float z, float& vx, float& vy,
                     float& vz) { rotation.apply(x, y, z, vx, vy, vz); };
   // Point 0, the reference centre, is always transformed.
-  const int last = point_limit(st);
+  const int last = last_model_point(st);
   const WireModel& m = st.model;
   for (int i = 0; i <= last; ++i)
     rotate(m.model_x[i], m.model_y[i], m.model_z[i], st.view_x[i], st.view_y[i],
@@ -81,7 +76,7 @@ void draw_frame_with(App& app, float scale, float axes_shown,
       g.draw_line(mx[0], my[0], mx[axis], my[axis], GREEN);
   }
 
-  const int last = point_limit(st);
+  const int last = last_model_point(st);
   if (!app.hidden_lines ||
       !draw_model_hidden_dashed(
           app, {cx - 320 / s, cy - 200 / s, cx + 320 / s, cy + 200 / s}))
@@ -108,13 +103,19 @@ void draw_frame_with(App& app, float scale, float axes_shown,
     }
   }
 
-  if (st.click_on == 1) app.sys.tone(std::round(1200 / s), 0.2f);
+  if (st.click_on == 1)
+    app.sys.tone(std::round(FRAME_CLICK_PITCH / s), FRAME_CLICK_TICKS);
 
+  flip_pages(app);
+}
+
+void flip_pages(App& app) {
+  State& st = app.st;
   if (st.shown_page == 1) {
-    g.set_pages(1, 0);
+    app.sys.gfx.set_pages(1, 0);
     st.shown_page = 0;
   } else {
-    g.set_pages(0, 1);
+    app.sys.gfx.set_pages(0, 1);
     st.shown_page = 1;
   }
   app.sys.frame_shown();
@@ -126,7 +127,7 @@ void busy_wait(App& app, float count) { app.sys.frame_delay(count); }
 // second. Here the passes are timed waits of a fixed unit, so the count is
 // the nominal number that gives the reference pace on every host, and no
 // second is spent measuring it.
-void calibrate_wait(App& /*app*/, float& count, float reference) {
+void calibrate_wait(float& count, float reference) {
   count = NOMINAL_LOOP_PASSES;
   count = count > reference ? count - reference : 0;
 }

@@ -33,10 +33,12 @@ void draw_frame(App& app);
 // axes/drawing-mode/phase flags given (add_arc draws without them).
 void draw_frame_with(App& app, float scale, float axes_shown,
                      float drawing_mode, float cursor_phase);
+// Show the drawing page and count it as a frame, as draw_frame ends.
+void flip_pages(App& app);
 // Empty counting loop of max(1, ceil(count)) passes.
 void busy_wait(App& app, float count);
 // count = loop passes in one second - reference, at least 0.
-void calibrate_wait(App& app, float& count, float reference);
+void calibrate_wait(float& count, float reference);
 // Split the command tail into upper-cased words 0..last.
 void split_command_line(const std::string& tail,
                         std::array<std::string, MAX_WORD + 1>& words, int last);

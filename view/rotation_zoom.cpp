@@ -1,14 +1,13 @@
 #include "view/rotation_zoom.h"
 
 #include "core/print_at.h"
+#include "core/screen_places.h"
 #include "core/text_of.h"
 #include "view/projection.h"
 
 namespace wv {
 namespace {
 
-constexpr int LABEL_ROW = 23;
-constexpr int LABEL_COLUMN = 59;
 const char* const BLANK_LABEL = "        ";
 
 // A cursor key: one step with its label shown during the frame.
@@ -16,7 +15,7 @@ void cursor_key(App& app, void (*step)(App&), TextId label, bool show_label) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
   st.click_on = 1;
-  disable_keys(app, 1, 14);
+  disable_keys(app);
   if (show_label)
     print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, text_of(st, label));
   flush_keyboard(app);
@@ -25,7 +24,7 @@ void cursor_key(App& app, void (*step)(App&), TextId label, bool show_label) {
   draw_frame(app);
   print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
   flush_keyboard(app);
-  enable_keys(app, 1, 14);
+  enable_keys(app);
   st.click_on = 0;
 }
 
@@ -35,13 +34,13 @@ void zoom_key(App& app, float (*zoom_step)(float), TextId label) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
   st.click_on = 1;
-  disable_keys(app, 1, 14);
+  disable_keys(app);
   st.zoom = zoom_step(st.zoom);
   print_at(screen, LABEL_ROW, LABEL_COLUMN, 13, text_of(st, label));
   draw_frame(app);
   print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
   flush_keyboard(app);
-  enable_keys(app, 1, 14);
+  enable_keys(app);
   st.click_on = 0;
 }
 
@@ -112,13 +111,13 @@ void toggle_axes(App& app) {
   // With SHIFT held the picture is only redrawn.
   if (shift_held(app) != 1) {
     st.click_on = 1;
-    disable_keys(app, 1, 14);
+    disable_keys(app);
     st.axes_shown = st.axes_shown == 0 ? 1 : 0;
   }
   transform_view(app);
   draw_frame(app);
   flush_keyboard(app);
-  enable_keys(app, 1, 14);
+  enable_keys(app);
   st.click_on = 0;
 }
 

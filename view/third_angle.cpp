@@ -13,7 +13,10 @@
 #include "core/model_measures.h"
 #include "core/print_at.h"
 #include "core/screen_layout.h"
+#include "core/screen_places.h"
 #include "core/text_of.h"
+#include "core/tones.h"
+#include "platform/kana_layout.h"
 #include "view/projection.h"
 #include "view/rotation_zoom.h"
 #include "view/sheet_key.h"
@@ -25,14 +28,9 @@ namespace {
 
 const char* const ESC_HINT = " ESC ";
 const std::string BOTTOM_BAR(80, ' ');
-constexpr int LABEL_ROW = 23, LABEL_COLUMN = 59;
 constexpr int KEY_HINT_COLUMN = 44;
 // The kana-mode key of P (ｾ).
-constexpr int KANA_SE = 0xBE;
-
-int last_point(const State& st) {
-  return 2 * std::clamp(index_of(st.model.segment_count), 0, MAX_SEGMENTS);
-}
+constexpr int KANA_SE = kana_for_key('p', false);
 
 // What the display changes for its own use and puts back at its end.
 struct SavedView {
@@ -46,7 +44,7 @@ std::array<float*, 4> view_guards(State& st) {
 }
 
 void traps_off(App& app) {
-  disable_keys(app, 1, 14);
+  disable_keys(app);
   flush_keyboard(app);
 }
 
@@ -89,19 +87,6 @@ PixelBlock capture_view(App& app, float shift_at_start, void (*turn)(App&),
   app.sys.wait_key_or_time(1);
   g.set_pages(1 - shown, shown);
   return block;
-}
-
-// Show the drawing page and count it as a frame, as draw_frame ends.
-void flip_pages(App& app) {
-  State& st = app.st;
-  if (st.shown_page == 1) {
-    app.sys.gfx.set_pages(1, 0);
-    st.shown_page = 0;
-  } else {
-    app.sys.gfx.set_pages(0, 1);
-    st.shown_page = 1;
-  }
-  app.sys.frame_shown();
 }
 
 // The three captured views; kept until ESC, so that SHIFT+P can lay them
@@ -172,8 +157,7 @@ CapturedViews compose_views(App& app, const ThirdAngleLayout& l,
       capture_view(app, shift_at_start, right_view_key,
                    text_of(app.st, TextId::LABEL_RIGHT), l.right_capture);
   place_views(app, l, views, first);
-  app.sys.tone(3000, 1);
-  app.sys.tone(4000, 1);
+  sound(app.sys, VIEWS_READY_TONES);
   traps_off(app);
   show_views(app, first != nullptr);
   return views;
@@ -240,7 +224,7 @@ void run_display(App& app, WireModel* other, const std::string& name) {
 
   screen.clear_text();
   traps_off(app);
-  print_at(screen, 25, 1, 15, BOTTOM_BAR);
+  print_at(screen, BOTTOM_ROW, FIRST_COLUMN, 15, BOTTOM_BAR);
 
   SavedView saved;
   auto guards = view_guards(st);
@@ -265,8 +249,7 @@ void run_display(App& app, WireModel* other, const std::string& name) {
   }
   st.axes_shown = 0;
 
-  app.sys.tone(3000, 1);
-  app.sys.tone(4000, 1);
+  sound(app.sys, VIEWS_READY_TONES);
   // One pitch step redraws at the display's zoom without the axes; with
   // instant_turn = 1 the ↑ handler prints no label.
   st.instant_turn = 1;
@@ -283,9 +266,9 @@ void run_display(App& app, WireModel* other, const std::string& name) {
   if (plan.prescaled) restore_prescaled_model(st);
   // The picture on the screen stays as it is until ESC.
   restore_view(st, saved);
-  print_at(screen, 25, 1, 12, ESC_HINT);
+  print_at(screen, BOTTOM_ROW, FIRST_COLUMN, 12, ESC_HINT);
   // The new keys, in the bar's own colour so that the bar stays white.
-  print_at(screen, 25, KEY_HINT_COLUMN, 15,
+  print_at(screen, BOTTOM_ROW, KEY_HINT_COLUMN, 15,
            text_of(st, sheet_pdf_available() ? TextId::SHEET_KEY_HINT
                                              : TextId::SHEET_KEY_HINT_PAGE));
   traps_off(app);
@@ -294,17 +277,15 @@ void run_display(App& app, WireModel* other, const std::string& name) {
 
   traps_off(app);
   stand_in.end();
-  app.sys.tone(3000, 1);
-  app.sys.tone(4000, 1);
-  app.sys.tone(3000, 1);
-  app.sys.tone(4000, 1);
+  sound(app.sys, VIEWS_READY_TONES);
+  sound(app.sys, VIEWS_READY_TONES);
   screen.clear_text();
   show_cursor_readout(app, 0);
   show_drawing_legend(app, 0);
   transform_view(app);
   draw_frame(app);
   flush_keyboard(app);
-  enable_keys(app, 1, 14);
+  enable_keys(app);
   restore_guards(st, saved);
   draw_menu(app);
 }
@@ -327,7 +308,7 @@ ThirdAnglePlan plan_third_angle(State& st, float free_bytes) {
   // Work on a copy in whole window units at the display's zoom, so the
   // blocks are sized from extents of at most 90.
   WireModel& m = st.model;
-  const int last = last_point(st);
+  const int last = last_model_point(st);
   for (int i = 0; i <= last; ++i) {
     st.saved_x[i] = m.model_x[i];
     st.saved_y[i] = m.model_y[i];
@@ -353,7 +334,7 @@ ThirdAnglePlan plan_third_angle(State& st, float free_bytes) {
 
 void restore_prescaled_model(State& st) {
   WireModel& m = st.model;
-  const int last = last_point(st);
+  const int last = last_model_point(st);
   for (int i = 0; i <= last; ++i) {
     m.model_x[i] = st.saved_x[i];
     m.model_y[i] = st.saved_y[i];
@@ -370,7 +351,7 @@ void third_angle_key(App& app) {
     return;
   traps_off(app);
   run_display(app, nullptr, std::string());
-  enable_keys(app, 1, 14);
+  enable_keys(app);
   flush_keyboard(app);
 }
 
@@ -381,7 +362,7 @@ void third_angle_of(App& app, WireModel& shown, const std::string& name) {
     return;
   traps_off(app);
   run_display(app, &shown, name);
-  enable_keys(app, 1, 14);
+  enable_keys(app);
   flush_keyboard(app);
 }
 

@@ -1,14 +1,12 @@
 #include "view/view_turns.h"
 
 #include "core/print_at.h"
+#include "core/screen_places.h"
 #include "core/text_of.h"
 #include "view/projection.h"
 
 namespace wv {
 namespace {
-
-constexpr int LABEL_ROW = 23;
-constexpr int LABEL_COLUMN = 59;
 
 struct StandardView {
   float State::*enabled;
@@ -25,7 +23,7 @@ void view_key(App& app, const StandardView& view) {
   State& st = app.st;
   if (st.*view.enabled != 1) return;
   TextScreen& screen = app.sys.screen;
-  disable_keys(app, 1, 14);
+  disable_keys(app);
   // Shown even when the turn is a jump.
   print_at(screen, LABEL_ROW, LABEL_COLUMN, 13,
            text_of(st, TextId::LABEL_TURNING));
@@ -35,7 +33,7 @@ void view_key(App& app, const StandardView& view) {
   turn_to_view(app);
   print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, text_of(st, view.label));
   flush_keyboard(app);
-  enable_keys(app, 1, 14);
+  enable_keys(app);
 }
 
 void redraw(App& app) {

@@ -21,10 +21,7 @@ struct Rig {
 // The wait_count the calibration gives (the same on every run).
 float calibrated() {
   float count = 0;
-  test::FakeBackend backend;
-  Platform sys(backend, {});
-  App app(sys);
-  calibrate_wait(app, count, WAIT_REFERENCE);
+  calibrate_wait(count, WAIT_REFERENCE);
   return count;
 }
 

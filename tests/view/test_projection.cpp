@@ -174,11 +174,10 @@ TEST(FrameDelay, CountBelowOneStillRunsOnePass) {
 }
 
 TEST(FrameDelay, CalibrationGivesTheReferencePace) {
-  auto rig = test::make_rig();
   float count = 0;
-  calibrate_wait(rig->app, count, WAIT_REFERENCE);
+  calibrate_wait(count, WAIT_REFERENCE);
   EXPECT_EQ(count, 4000);
-  calibrate_wait(rig->app, count, 9000);
+  calibrate_wait(count, 9000);
   EXPECT_EQ(count, 0);
 }
 
