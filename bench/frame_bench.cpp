@@ -59,9 +59,9 @@ void spin_frames(benchmark::State& state, void (*load)(wv::State&),
   auto app = std::make_unique<wv::App>(platform);
   load(app->st);
   set_up(*app);
-  app->st.zoom = zoom;
+  app->st.view.zoom = zoom;
   for (auto _ : state) {
-    app->st.yaw = app->st.yaw >= 355 ? 0 : app->st.yaw + 5;
+    app->st.view.yaw = app->st.view.yaw >= 355 ? 0 : app->st.view.yaw + 5;
     wv::transform_view(*app);
     wv::draw_frame(*app);
   }

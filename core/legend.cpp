@@ -43,7 +43,7 @@ void clear_legend(TextScreen& screen) {
 void draw_legend(TextScreen& screen, const State& st, int mode) {
   for (const LegendRow& r : KEY_ROWS)
     print_at(screen, r.row, LEFT_COLUMN, r.colour, text_of(st, r.text));
-  if (st.arcs_enabled == 1)
+  if (st.enabled.arcs == 1)
     print_at(screen, ARC_KEY_ROW, LEFT_COLUMN, 11,
              text_of(st, TextId::LEGEND_ARC));
   else
@@ -52,7 +52,7 @@ void draw_legend(TextScreen& screen, const State& st, int mode) {
   // In arc mode the BS row and (in mode 2) the erase row are left as they
   // are: the start-point legend that came before has drawn row 20 and
   // blanked row 23.
-  if (st.arc_mode == 0)
+  if (st.editor.arc_mode == 0)
     print_line_at(screen, 20, RIGHT_COLUMN, 11,
                   text_of(st, TextId::LEGEND_CUT_LAST));
   if (mode == 1) {
@@ -66,11 +66,11 @@ void draw_legend(TextScreen& screen, const State& st, int mode) {
              text_of(st, TextId::LEGEND_RETURN));
     print_at(screen, POINT_ROW, RIGHT_COLUMN, 13,
              text_of(st, TextId::LEGEND_END_POINT));
-    if (st.arc_mode == 0)
+    if (st.editor.arc_mode == 0)
       print_at(screen, ERASE_ROW, RIGHT_COLUMN, 10,
                text_of(st, TextId::LEGEND_SHIFT_ERASE));
   }
-  if (st.arc_mode == 1)
+  if (st.editor.arc_mode == 1)
     print_at(screen, ARC_MODE_ROW, RIGHT_COLUMN, 14,
              text_of(st, TextId::LEGEND_ARC_MODE));
   else
@@ -103,12 +103,12 @@ void show_cursor_readout(App& app, int mode) {
   const State& st = app.st;
   TextScreen& screen = app.sys.screen;
   if (mode == 1) {
-    const int m = st.cursor_phase == 1 ? 5 : 4;
+    const int m = st.editor.cursor_phase == 1 ? 5 : 4;
     print_measure(screen, 3, 3, "X=", st.marker_x[m], "mm     ");
     print_measure(screen, 4, 4, "Y=", st.marker_y[m], "mm     ");
     print_measure(screen, 5, 5, "Z=", st.marker_z[m], "mm     ");
-    if (st.arc_mode == 1)
-      print_measure(screen, RADIUS_ROW, 1, "R =", st.first_leg, "mm   ");
+    if (st.editor.arc_mode == 1)
+      print_measure(screen, RADIUS_ROW, 1, "R =", st.arc.first_leg, "mm   ");
     else
       print_at(screen, RADIUS_ROW, READOUT_COLUMN, 7, std::string(13, ' '));
     return;

@@ -22,10 +22,10 @@ int last_model_point(const State& st) {
 }
 
 void compute_extent(State& st) {
-  axis_maxima(st, st.extent_x, st.extent_y, st.extent_z);
-  st.model_extent = st.extent_x;
-  if (st.extent_y > st.model_extent) st.model_extent = st.extent_y;
-  if (st.extent_z > st.model_extent) st.model_extent = st.extent_z;
+  axis_maxima(st, st.extent.x, st.extent.y, st.extent.z);
+  st.extent.largest = st.extent.x;
+  if (st.extent.y > st.extent.largest) st.extent.largest = st.extent.y;
+  if (st.extent.z > st.extent.largest) st.extent.largest = st.extent.z;
 }
 
 void recompute_centre(State& st) {

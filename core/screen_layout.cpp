@@ -23,22 +23,22 @@ const std::string FULL_ROW(TEXT_COLUMNS, ' ');
 const char* const BLANK_LABEL = "        ";
 
 struct MenuLabel {
-  float State::*enabled;
+  bool Switches::*enabled;
   int row, column, colour;
   TextId text;
 };
 
 const MenuLabel MENU[] = {
-    {&State::enable_zoom_in, 3, 1, 11, TextId::MENU_ZOOM_IN},
-    {&State::enable_zoom_out, 5, 1, 11, TextId::MENU_ZOOM_OUT},
-    {&State::enable_front, 8, 1, 13, TextId::MENU_FRONT},
-    {&State::enable_plan, 10, 1, 13, TextId::MENU_PLAN},
-    {&State::enable_right, 12, 1, 13, TextId::MENU_RIGHT},
-    {&State::enable_iso, 3, 71, 13, TextId::MENU_ISO},
-    {&State::enable_third_angle, 5, 71, 13, TextId::MENU_THIRD_ANGLE},
-    {&State::enable_drawing, 8, 71, 14, TextId::MENU_DRAWING},
-    {&State::enable_load, 11, 71, 15, TextId::MENU_LOAD},
-    {&State::enable_save, 13, 71, 15, TextId::MENU_SAVE},
+    {&Switches::zoom_in, 3, 1, 11, TextId::MENU_ZOOM_IN},
+    {&Switches::zoom_out, 5, 1, 11, TextId::MENU_ZOOM_OUT},
+    {&Switches::front, 8, 1, 13, TextId::MENU_FRONT},
+    {&Switches::plan, 10, 1, 13, TextId::MENU_PLAN},
+    {&Switches::right, 12, 1, 13, TextId::MENU_RIGHT},
+    {&Switches::iso, 3, 71, 13, TextId::MENU_ISO},
+    {&Switches::third_angle, 5, 71, 13, TextId::MENU_THIRD_ANGLE},
+    {&Switches::drawing, 8, 71, 14, TextId::MENU_DRAWING},
+    {&Switches::load, 11, 71, 15, TextId::MENU_LOAD},
+    {&Switches::save, 13, 71, 15, TextId::MENU_SAVE},
 };
 
 // The first cells of a UTF-8 text, never splitting a two-cell character.
@@ -93,7 +93,7 @@ void setup_screen(App& app) {
   print_at(screen, HEADER_ROW, FIRST_COLUMN, 11, FULL_ROW);
   // A name longer than the ten cells behind column 70 is cut there, so it
   // never runs on into the menu.
-  if (st.task_name.empty()) {
+  if (st.exercise.task_name.empty()) {
     print_at(screen, HEADER_ROW, TITLE_COLUMN, 11, st.title_text);
     print_at(screen, HEADER_ROW, MODEL_NAME_COLUMN, 11, "         ");
     print_at(screen, HEADER_ROW, MODEL_NAME_COLUMN, 14,
@@ -103,7 +103,7 @@ void setup_screen(App& app) {
     // the ten cells are too few the place grows to the left, and the title
     // moves left as far as needed to keep a blank before it.
     const std::string name =
-        text_of(st, TextId::TASK_HEADER_PREFIX) + st.task_name;
+        text_of(st, TextId::TASK_HEADER_PREFIX) + st.exercise.task_name;
     const int title_cells = text_cells(st.title_text);
     const int column = std::max(
         std::min(MODEL_NAME_COLUMN, TEXT_COLUMNS + 1 - text_cells(name)),
@@ -119,7 +119,7 @@ void setup_screen(App& app) {
   // From now on clearing the text window leaves the header alone.
   screen.text_window(2, 25);
   draw_menu(app);
-  if (st.drawing_mode == 1) {
+  if (st.editor.drawing_mode == 1) {
     show_drawing_legend(app, 1);
     show_cursor_readout(app, 1);
   }
@@ -132,22 +132,22 @@ void draw_menu(App& app) {
   disable_keys(app);
   // A key taken away has no label; its cells keep what they held.
   for (const MenuLabel& label : MENU)
-    if (st.*label.enabled == 1)
+    if (st.enabled.*label.enabled)
       print_at(screen, label.row, label.column, label.colour,
                text_of(st, label.text));
   // The check key of exercise mode, under the function keys of the right.
-  if (!st.task_name.empty())
+  if (!st.exercise.task_name.empty())
     print_at(screen, CHECK_LABEL_ROW, CHECK_LABEL_COLUMN, 12,
              text_of(st, TextId::CHECK_KEY_LABEL));
   print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
   print_at(screen, BOTTOM_ROW, FIRST_COLUMN, 15, FULL_ROW);
   print_at(screen, BOTTOM_ROW, BAR_HINT_COLUMN, 15,
            text_of(st, TextId::IDLE_HINT));
-  if (st.drawing_mode == 1) {
+  if (st.editor.drawing_mode == 1) {
     // Cut at the end of the row: a long number (/U2.3456) would otherwise
     // wrap onto the next row and scroll the whole screen.
     print_at(screen, BOTTOM_ROW, STATUS_COLUMN, 15,
-             first_cells(status_sizes(st.work_size, st.grid_unit),
+             first_cells(status_sizes(st.editor.work_size, st.editor.grid_unit),
                          TEXT_COLUMNS - STATUS_COLUMN + 1));
   }
   flush_keyboard(app);
@@ -157,13 +157,14 @@ void draw_menu(App& app) {
 void view_label_rule(App& app) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
-  if (st.yaw != st.labelled_yaw || st.pitch != st.labelled_pitch) {
-    if (const char* label = view_label(st.yaw, st.pitch, st.lang))
+  if (st.view.yaw != st.view.labelled_yaw ||
+      st.view.pitch != st.view.labelled_pitch) {
+    if (const char* label = view_label(st.view.yaw, st.view.pitch, st.lang))
       print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, label);
   }
-  st.labelled_yaw = st.yaw;
-  st.labelled_pitch = st.pitch;
-  if (!keeps_label_place(st.yaw, st.pitch))
+  st.view.labelled_yaw = st.view.yaw;
+  st.view.labelled_pitch = st.view.pitch;
+  if (!keeps_label_place(st.view.yaw, st.view.pitch))
     print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
 }
 

@@ -26,6 +26,90 @@ constexpr int ARC_SEGMENTS = 5;
 
 using MarkerTable = std::array<float, 9>;
 
+// The view: the angles and the spin, the zoom, the pages, the frame delay
+// and the clicks of the frames.
+struct ViewState {
+  float yaw = 45;
+  float pitch = 35;
+  float spin_step = 5;
+  float spin_direction = 0;
+  float zoom = 1;
+  float shown_page = 1;
+  float wait_count = 0;
+  bool click_on = false;
+  bool instant_turn = false;
+  bool axes_shown = false;
+  // The third-angle display (f･7) and the drawings are in first-angle
+  // arrangement (SHIFT+P there, --projection=first).
+  bool first_angle = false;
+  float target_yaw = 0, target_pitch = 0;
+  // The angles the view label was last drawn for.
+  float labelled_yaw = 0, labelled_pitch = 0;
+};
+
+// The largest coordinates of the model, per axis and over all three.
+struct ModelExtent {
+  float largest = 0;
+  float x = 0, y = 0, z = 0;
+};
+
+// The drawing editor and its 3D cursor.
+struct EditorState {
+  bool drawing_mode = false;
+  float cursor_phase = 0;
+  bool guides_shown = false;
+  bool arc_mode = false;
+  float move_sign = 1;
+  float grid_unit = 20;
+  float work_size = 100;
+};
+
+// The arc input: its stage, the axes of the two legs and the axis that is
+// locked, and the lengths of the legs.
+struct ArcLegs {
+  float stage = 0;
+  float first_axis = 0, second_axis = 0, locked_axis = 0;
+  float first_leg = 0, second_leg = 0;
+};
+
+// The keys and editor parts the switches of the command line leave on.
+struct Switches {
+  bool zoom_in = true, zoom_out = true, front = true, plan = true, right = true,
+       iso = true, third_angle = true, drawing = true, load = true, save = true,
+       deletion = true, guides = true, arcs = true;
+};
+
+// Exercise mode (/Q): the task is loaded beside the student's model and
+// never shown in the main views; the counts of the last check (K) are -1
+// before the first one.
+struct ExerciseState {
+  std::string task_name;  // "" outside exercise mode
+  WireModel task;
+  float matched = -1, missing = -1, extra = -1;
+  // What K shows (/K n): 0 nothing, 1 the counts, 2 the counts and the
+  // views that differ, 3 the counts and the edges in colour.
+  float check_level = 3;
+};
+
+// The key the main loop polled, as text and as its code.
+struct PolledKey {
+  std::string text;
+  int code = 0;
+};
+
+// The file screens: the names found, the list and its highlight, the
+// keyboard of the name entry, and the last run-time error.
+struct FileScreens {
+  std::array<std::string, MAX_FILE_ENTRY + 1> dir_names{};
+  std::array<std::string, MAX_FILE_ENTRY + 2> file_list{};
+  std::array<std::string, MAX_FILE_ENTRY + 1> key_caps{};
+  float list_end = 0, list_sel = 0;
+  bool list_done = false, list_cancel = false, list_again = false;
+  float key_sel = 0;
+  bool save_cancelled = false;
+  int error_code = 0;
+};
+
 struct State {
   WireModel model;
   PointTable view_x{}, view_y{}, view_z{};
@@ -36,26 +120,9 @@ struct State {
   PointTable saved_x{}, saved_y{}, saved_z{};
 
   std::array<std::string, MAX_WORD + 1> cmd_words{};
-  std::array<std::string, MAX_FILE_ENTRY + 1> dir_names{};
-  std::array<std::string, MAX_FILE_ENTRY + 2> file_list{};
-  std::array<std::string, MAX_FILE_ENTRY + 1> key_caps{};
 
-  // View.
-  float yaw = 45;
-  float pitch = 35;
-  float spin_step = 5;
-  float spin_direction = 0;
-  float zoom = 1;
-  float model_extent = 0;
-  float extent_x = 0, extent_y = 0, extent_z = 0;
-  float shown_page = 1;
-  float wait_count = 0;
-  float click_on = 0;
-  float instant_turn = 0;
-  // 1: the third-angle display (f･7) and the drawings are in first-angle
-  // arrangement (SHIFT+P there, --projection=first).
-  float first_angle = 0;
-  float target_yaw = 0, target_pitch = 0;
+  ViewState view;
+  ModelExtent extent;
 
   // Names and texts.
   std::string model_name;
@@ -63,45 +130,12 @@ struct State {
   // The language of the screens (--lang; the page's choice).
   Lang lang = Lang::JA;
 
-  // Drawing editor.
-  float drawing_mode = 0;
-  float cursor_phase = 0;
-  float axes_shown = 0;
-  float guides_shown = 0;
-  float arc_mode = 0;
-  float arc_stage = 0;
-  float first_axis = 0, second_axis = 0, locked_axis = 0;
-  float first_leg = 0, second_leg = 0;
-  float move_sign = 1;
-  float grid_unit = 20;
-  float work_size = 100;
-
-  // Switches of the command line.
-  float enable_zoom_in = 1, enable_zoom_out = 1, enable_front = 1,
-        enable_plan = 1, enable_right = 1, enable_iso = 1,
-        enable_third_angle = 1, enable_drawing = 1, enable_load = 1,
-        enable_save = 1, enable_delete = 1, enable_guides = 1, arcs_enabled = 1;
-
-  // Exercise mode (/Q): the task is loaded beside the student's model and
-  // never shown in the main views; the counts of the last check (K) are -1
-  // before the first one.
-  std::string task_name;  // "" outside exercise mode
-  WireModel task;
-  float check_matched = -1, check_missing = -1, check_extra = -1;
-  // What K shows (/K n): 0 nothing, 1 the counts, 2 the counts and the
-  // views that differ, 3 the counts and the edges in colour.
-  float check_level = 3;
-
-  // Main loop.
-  std::string key_text;
-  int key_code = 0;
-  float labelled_yaw = 0, labelled_pitch = 0;
-
-  // File screens.
-  float list_end = 0, list_sel = 0, list_done = 0, list_cancel = 0,
-        list_again = 0;
-  float key_sel = 0, save_cancelled = 0;
-  int error_code = 0;
+  EditorState editor;
+  ArcLegs arc;
+  Switches enabled;
+  ExerciseState exercise;
+  PolledKey key;
+  FileScreens files;
 };
 
 // What every operation is handed: the service layer and the state.

@@ -101,17 +101,18 @@ void add_arc(App& app, int n) {
       sound(app.sys, REFUSAL_TONE);
       set_anchor_point(st, e);
     } else {
-      const std::vector<Point3> points = arc_points(
-          s, e, index_of(st.first_axis), st.first_leg, st.second_leg, n);
+      const std::vector<Point3> points =
+          arc_points(s, e, index_of(st.arc.first_axis), st.arc.first_leg,
+                     st.arc.second_leg, n);
       for (int i = 0; i < n; ++i)
         append_segment(st.model, points[i], points[i + 1]);
       transform_view(app);
-      draw_frame_with(app, st.zoom, 0, 0, 0);
+      draw_frame_with(app, st.view.zoom, 0, 0, 0);
       set_anchor_point(st, e);
       recompute_centre(st);
     }
   }
-  st.arc_mode = 0;
+  st.editor.arc_mode = 0;
   reset_arc_input(st);
   show_drawing_legend(app, 1);
 }

@@ -113,35 +113,21 @@ ArcStepResult arc_step_rule(ArcLegs& arc, const std::array<float, 3>& a,
   return stage_two_leg(a, e, s, j, d, size, arc.second_leg, arc.first_leg);
 }
 
-void reset_arc_input(State& st) {
-  st.arc_stage = 0;
-  st.first_axis = 0;
-  st.second_axis = 0;
-  st.locked_axis = 0;
-  st.first_leg = 0;
-  st.second_leg = 0;
-}
+void reset_arc_input(State& st) { st.arc = ArcLegs{}; }
 
 void end_arc_input(State& st) {
   reset_arc_input(st);
-  st.arc_mode = 0;
-  st.cursor_phase = 0;
+  st.editor.arc_mode = 0;
+  st.editor.cursor_phase = 0;
 }
 
 void arc_step(App& app, int axis, float d) {
   State& st = app.st;
-  if (st.cursor_phase != 1 || st.arc_stage == 0) return;
-  ArcLegs arc{st.arc_stage,   st.first_axis, st.second_axis,
-              st.locked_axis, st.first_leg,  st.second_leg};
+  if (st.editor.cursor_phase != 1 || st.arc.stage == 0) return;
   const std::array<float, 3> a{st.marker_x[4], st.marker_y[4], st.marker_z[4]};
   std::array<float, 3> e{st.marker_x[5], st.marker_y[5], st.marker_z[5]};
-  const ArcStepResult result = arc_step_rule(arc, a, e, axis, d, st.work_size);
-  st.arc_stage = arc.stage;
-  st.first_axis = arc.first_axis;
-  st.second_axis = arc.second_axis;
-  st.locked_axis = arc.locked_axis;
-  st.first_leg = arc.first_leg;
-  st.second_leg = arc.second_leg;
+  const ArcStepResult result =
+      arc_step_rule(st.arc, a, e, axis, d, st.editor.work_size);
   st.marker_x[5] = e[0];
   st.marker_y[5] = e[1];
   st.marker_z[5] = e[2];
@@ -150,34 +136,34 @@ void arc_step(App& app, int axis, float d) {
   } else if (result == ArcStepResult::abandoned) {
     // The end point is back on the start point, which is the cursor again.
     reset_arc_input(st);
-    st.arc_mode = 0;
-    st.cursor_phase = 0;
+    st.editor.arc_mode = 0;
+    st.editor.cursor_phase = 0;
     show_drawing_legend(app, 1);
   }
 }
 
 void toggle_arc_mode(App& app) {
   State& st = app.st;
-  if (st.arcs_enabled != 1 || st.drawing_mode != 1) return;
-  if (st.arc_mode != 1 && st.cursor_phase != 0) return;
-  if (st.arc_mode == 0) {
+  if (st.enabled.arcs != 1 || st.editor.drawing_mode != 1) return;
+  if (st.editor.arc_mode != 1 && st.editor.cursor_phase != 0) return;
+  if (st.editor.arc_mode == 0) {
     sound(app.sys, ARC_ON_TONES);
     reset_arc_input(st);
-    st.arc_mode = 1;
-    st.arc_stage = 1;
+    st.editor.arc_mode = 1;
+    st.arc.stage = 1;
     // Fixes the start point at the cursor (with its own tone).
     enter_point(app);
   } else {
     sound(app.sys, ARC_OFF_TONE);
     reset_arc_input(st);
-    st.arc_mode = 0;
-    st.cursor_phase = 0;
+    st.editor.arc_mode = 0;
+    st.editor.cursor_phase = 0;
     compute_extent(st);
   }
   transform_view(app);
   draw_frame(app);
   show_cursor_readout(app, 1);
-  show_drawing_legend(app, index_of(st.cursor_phase) + 1);
+  show_drawing_legend(app, index_of(st.editor.cursor_phase) + 1);
 }
 
 }  // namespace wv

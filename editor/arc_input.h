@@ -17,13 +17,6 @@ void end_arc_input(State& st);
 // the axis operations run it while a start point is fixed.
 void arc_step(App& app, int axis, float d);
 
-// The arc-input values, as the pure step rule sees them.
-struct ArcLegs {
-  float stage = 0;
-  float first_axis = 0, second_axis = 0, locked_axis = 0;
-  float first_leg = 0, second_leg = 0;
-};
-
 enum class ArcStepResult {
   done,       // the step was made or silently refused
   refused,    // no room for the equal leg: the step was taken back

@@ -21,10 +21,10 @@ void keys_off_again(App& app) {
 
 void switch_editor_on(App& app) {
   State& st = app.st;
-  st.drawing_mode = 1;
+  st.editor.drawing_mode = 1;
   show_cursor_readout(app, 1);
   keys_off_again(app);
-  st.cursor_phase = 0;
+  st.editor.cursor_phase = 0;
   show_drawing_legend(app, 1);
   keys_off_again(app);
   toggle_axes(app);
@@ -34,12 +34,12 @@ void switch_editor_on(App& app) {
 
 void switch_editor_off(App& app) {
   State& st = app.st;
-  st.drawing_mode = 0;
-  st.arc_mode = 0;
+  st.editor.drawing_mode = 0;
+  st.editor.arc_mode = 0;
   reset_arc_input(st);
   show_cursor_readout(app, 0);
   keys_off_again(app);
-  st.cursor_phase = 0;
+  st.editor.cursor_phase = 0;
   show_drawing_legend(app, 0);
   keys_off_again(app);
   toggle_axes(app);
@@ -55,15 +55,15 @@ void redraw_with_readout(App& app) {
 // One step of the current point along axis 1..3 by grid_unit * move_sign.
 void step_cursor(App& app, int axis) {
   State& st = app.st;
-  if (st.drawing_mode != 1) return;
-  const float d = st.grid_unit * st.move_sign;
-  if (st.cursor_phase == 0) {
+  if (st.editor.drawing_mode != 1) return;
+  const float d = st.editor.grid_unit * st.editor.move_sign;
+  if (st.editor.cursor_phase == 0) {
     float& v = marker_coordinate(st, ANCHOR_MARKER, axis);
-    v = anchor_step(axis, v, d, st.work_size);
-  } else if (st.cursor_phase == 1 && st.locked_axis != axis) {
-    if (st.arc_mode == 0) {
+    v = anchor_step(axis, v, d, st.editor.work_size);
+  } else if (st.editor.cursor_phase == 1 && st.arc.locked_axis != axis) {
+    if (st.editor.arc_mode == 0) {
       float& v = marker_coordinate(st, END_MARKER, axis);
-      v = end_step(v, d, st.work_size);
+      v = end_step(v, d, st.editor.work_size);
     }
     arc_step(app, axis, d);
   }
@@ -76,25 +76,25 @@ void toggle_drawing_mode(App& app) {
   State& st = app.st;
   disable_keys(app);
   flush_keyboard(app);
-  if (st.enable_drawing == 1) {
+  if (st.enabled.drawing == 1) {
     if (shift_held(app) == 1) {
-      if (st.enable_guides == 1) {
-        st.click_on = 1;
-        st.guides_shown = st.guides_shown == 0 ? 1 : 0;
+      if (st.enabled.guides == 1) {
+        st.view.click_on = 1;
+        st.editor.guides_shown = st.editor.guides_shown == 0 ? 1 : 0;
         transform_view(app);
         draw_frame(app);
-        st.click_on = 0;
+        st.view.click_on = 0;
       }
     } else {
-      st.click_on = 1;
-      if (st.drawing_mode == 0)
+      st.view.click_on = 1;
+      if (st.editor.drawing_mode == 0)
         switch_editor_on(app);
       else
         switch_editor_off(app);
       transform_view(app);
       draw_frame(app);
       draw_menu(app);
-      st.click_on = 0;
+      st.view.click_on = 0;
     }
   }
   flush_keyboard(app);
@@ -107,9 +107,9 @@ void step_cursor_z(App& app) { step_cursor(app, 3); }
 
 void cursor_to_origin(App& app) {
   State& st = app.st;
-  if (st.drawing_mode != 1 || st.arc_mode != 0) return;
+  if (st.editor.drawing_mode != 1 || st.editor.arc_mode != 0) return;
   sound(app.sys, ORIGIN_TONE);
-  st.cursor_phase = 0;
+  st.editor.cursor_phase = 0;
   set_anchor_point(st, {});
   set_end_point(st, {});
   show_drawing_legend(app, 1);

@@ -23,7 +23,7 @@ void redraw(App& app) {
 void store_segment(App& app, const Point3& a, const Point3& e) {
   State& st = app.st;
   if (find_segment(st.model, a.x, a.y, a.z, e.x, e.y, e.z) != 0) return;
-  if (a == e || st.arc_mode != 0) return;
+  if (a == e || st.editor.arc_mode != 0) return;
   if (!has_room(st.model, 1)) {
     sound(app.sys, REFUSAL_TONE);
     return;
@@ -70,38 +70,38 @@ int find_segment(const WireModel& model, float ax, float ay, float az, float bx,
 
 void enter_point(App& app) {
   State& st = app.st;
-  if (st.drawing_mode != 1) return;
+  if (st.editor.drawing_mode != 1) return;
   sound(app.sys, POINT_TONE);
-  if (st.cursor_phase == 0) {
+  if (st.editor.cursor_phase == 0) {
     show_drawing_legend(app, 2);
-    st.cursor_phase = 1;
+    st.editor.cursor_phase = 1;
     set_end_point(st, anchor_point(st));
     redraw(app);
-    if (st.arc_mode == 1) st.arc_stage = 1;
+    if (st.editor.arc_mode == 1) st.arc.stage = 1;
     return;
   }
   // An arc without its second leg: the RETURN only sounded its tone.
-  if (st.arc_mode == 1 && st.arc_stage < 2) return;
+  if (st.editor.arc_mode == 1 && st.arc.stage < 2) return;
   show_drawing_legend(app, 1);
   const Point3 a = anchor_point(st), e = end_point(st);
   if (shift_held(app) == 1)
     erase_segment(app, a, e);
   else
     store_segment(app, a, e);
-  if (st.arc_mode == 1 && st.arc_stage >= 2) add_arc(app, ARC_SEGMENTS);
-  st.cursor_phase = 0;
-  if (st.arc_mode == 0) set_anchor_point(st, end_point(st));
+  if (st.editor.arc_mode == 1 && st.arc.stage >= 2) add_arc(app, ARC_SEGMENTS);
+  st.editor.cursor_phase = 0;
+  if (st.editor.arc_mode == 0) set_anchor_point(st, end_point(st));
   recompute_centre(st);
   redraw(app);
 }
 
 void cut_last_segment(App& app) {
   State& st = app.st;
-  if (st.arc_stage != 0 || st.drawing_mode != 1) return;
+  if (st.arc.stage != 0 || st.editor.drawing_mode != 1) return;
   sound(app.sys, HIGHLIGHT_TONE);
   show_drawing_legend(app, 1);
   const int n = stored_segments(st.model);
-  if (st.cursor_phase == 0) {
+  if (st.editor.cursor_phase == 0) {
     cut_and_follow(st);
   } else {
     // Right after the start point was fixed the cut takes the last segment
@@ -110,7 +110,7 @@ void cut_last_segment(App& app) {
       cut_and_follow(st);
     else
       set_end_point(st, anchor_point(st));
-    st.cursor_phase = 0;
+    st.editor.cursor_phase = 0;
   }
   recompute_centre(st);
   redraw(app);

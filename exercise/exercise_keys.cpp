@@ -39,7 +39,7 @@ void draw_result(App& app, const EdgeComparison& r) {
   Graphics& g = app.sys.gfx;
   const int hidden = g.drawing_page(), shown = g.shown_page();
   g.set_pages(shown, shown);
-  const float s = st.zoom, cx = st.view_x[0], cy = st.view_y[0];
+  const float s = st.view.zoom, cx = st.view_x[0], cy = st.view_y[0];
   g.set_window(cx - 320 / s, cy - 200 / s, cx + 320 / s, cy + 200 / s);
   draw_edges(app, r.matched, WHITE);
   draw_edges(app, r.extra, MAGENTA);
@@ -75,11 +75,11 @@ std::string differing_views_text(const std::array<bool, 3>& differ, Lang lang) {
 }
 
 void task_drawing_key(App& app) {
-  third_angle_of(app, app.st.task, app.st.task_name);
+  third_angle_of(app, app.st.exercise.task, app.st.exercise.task_name);
 }
 
 void hand_in_key(App& app) {
-  if (app.st.task_name.empty() || !app.exercise_listener) return;
+  if (app.st.exercise.task_name.empty() || !app.exercise_listener) return;
   app.exercise_listener(app, ExerciseReport::hand_in);
 }
 
@@ -87,28 +87,28 @@ void check_key(App& app) {
   State& st = app.st;
   // Outside exercise mode K has no meaning. During a spin the next frame
   // would wipe the result at once, so the key waits for the spin to stop.
-  if (st.task_name.empty() || st.spin_direction != 0) return;
+  if (st.exercise.task_name.empty() || st.view.spin_direction != 0) return;
   // Every K is reported, at every level.
   if (app.exercise_listener) app.exercise_listener(app, ExerciseReport::check);
   // /K 0: a test whose result the teacher collects; K shows nothing.
-  if (st.check_level == CHECK_NOTHING) return;
+  if (st.exercise.check_level == CHECK_NOTHING) return;
   disable_keys(app);
   flush_keyboard(app);
 
-  const EdgeComparison result = compare_models(st.task, st.model);
-  st.check_matched = count_of(result.matched);
-  st.check_missing = count_of(result.missing);
-  st.check_extra = count_of(result.extra);
+  const EdgeComparison result = compare_models(st.exercise.task, st.model);
+  st.exercise.matched = count_of(result.matched);
+  st.exercise.missing = count_of(result.missing);
+  st.exercise.extra = count_of(result.extra);
 
   // Only the practice level draws the edges: they show the answer.
-  if (st.check_level == CHECK_EDGES) draw_result(app, result);
+  if (st.exercise.check_level == CHECK_EDGES) draw_result(app, result);
   TextScreen& screen = app.sys.screen;
   print_at(screen, BOTTOM_ROW, FIRST_COLUMN, 15, FULL_ROW);
   print_at(screen, BOTTOM_ROW, BAR_HINT_COLUMN, 15,
            check_counts_text(result, st.lang));
-  if (st.check_level == CHECK_WITH_VIEWS) {
-    const std::string views =
-        differing_views_text(differing_views(st.task, st.model), st.lang);
+  if (st.exercise.check_level == CHECK_WITH_VIEWS) {
+    const std::string views = differing_views_text(
+        differing_views(st.exercise.task, st.model), st.lang);
     if (!views.empty()) print_at(screen, BOTTOM_ROW, VIEWS_COLUMN, 15, views);
   }
   if (result.all_match()) {
@@ -124,7 +124,7 @@ void check_key(App& app) {
   transform_view(app);
   draw_frame(app);
   draw_menu(app);
-  if (const char* label = view_label(st.yaw, st.pitch, st.lang))
+  if (const char* label = view_label(st.view.yaw, st.view.pitch, st.lang))
     print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, label);
   flush_keyboard(app);
   enable_keys(app);

@@ -24,7 +24,7 @@ const char* const ESC_HINT = " ESC ";
 // One pass of the spin: the arrow of the direction, then the step.
 void spin_step(App& app) {
   TextScreen& screen = app.sys.screen;
-  const float direction = app.st.spin_direction;
+  const float direction = app.st.view.spin_direction;
   if (direction == 1) {
     print_at(screen, LABEL_ROW, LABEL_COLUMN, YELLOW,
              text_of(app.st, TextId::ARROW_RIGHT));
@@ -49,7 +49,7 @@ void spin_step(App& app) {
 
 // X, Y and Z step the cursor forwards, backwards while SHIFT is held.
 void axis_key(App& app, void (*step)(App&)) {
-  app.st.move_sign = shift_held(app) == 1 ? -1 : 1;
+  app.st.editor.move_sign = shift_held(app) == 1 ? -1 : 1;
   step(app);
 }
 
@@ -58,27 +58,27 @@ void axis_key(App& app, void (*step)(App&)) {
 void main_loop(App& app) {
   State& st = app.st;
   while (true) {
-    st.key_text.clear();
+    st.key.text.clear();
     do {
       const int code = app.sys.read_key();
-      if (code >= 0) st.key_text = std::string(1, static_cast<char>(code));
+      if (code >= 0) st.key.text = std::string(1, static_cast<char>(code));
       spin_step(app);
-      if (st.spin_direction != 0) {
+      if (st.view.spin_direction != 0) {
         transform_view(app);
         draw_frame(app);
       }
       view_label_rule(app);
-    } while (st.key_text.empty());
-    st.click_on = 1;
-    st.key_code = static_cast<unsigned char>(st.key_text[0]);
+    } while (st.key.text.empty());
+    st.view.click_on = 1;
+    st.key.code = static_cast<unsigned char>(st.key.text[0]);
     dispatch_key(app);
-    st.click_on = 0;
+    st.view.click_on = 0;
   }
 }
 
 void dispatch_key(App& app) {
   // The katakana codes are what the same keys give in kana mode.
-  switch (app.st.key_code) {
+  switch (app.st.key.code) {
     case KEY_BS:
       cut_last_segment(app);
       break;
@@ -135,7 +135,8 @@ void dispatch_key(App& app) {
 void space_key(App& app) {
   State& st = app.st;
   sound(app.sys, SPACE_TONE);
-  st.spin_direction = st.spin_direction == 4 ? 1 : st.spin_direction + 1;
+  st.view.spin_direction =
+      st.view.spin_direction == 4 ? 1 : st.view.spin_direction + 1;
   // While the spin runs no function key, cursor key or STOP is served.
   disable_keys(app);
   disable_stop_key(app);
@@ -144,8 +145,8 @@ void space_key(App& app) {
   screen.text_window(2, 24);
   screen.clear_text();
   screen.text_window(2, 25);
-  if (st.drawing_mode == 1) {
-    show_drawing_legend(app, st.cursor_phase == 0 ? 1 : 2);
+  if (st.editor.drawing_mode == 1) {
+    show_drawing_legend(app, st.editor.cursor_phase == 0 ? 1 : 2);
     show_cursor_readout(app, 1);
   }
 }
@@ -153,9 +154,9 @@ void space_key(App& app) {
 void esc_key(App& app) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
-  if (st.spin_direction != 0) {
+  if (st.view.spin_direction != 0) {
     sound(app.sys, HIGHLIGHT_TONE);
-    st.spin_direction = 0;
+    st.view.spin_direction = 0;
     print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
     print_at(screen, BOTTOM_ROW, FIRST_COLUMN, BLACK, "     ");
     // This shorter hint is overwritten at once by the menu's own, as the
@@ -165,24 +166,24 @@ void esc_key(App& app) {
     enable_keys(app);
     enable_stop_key(app);
     draw_menu(app);
-    if (st.drawing_mode == 1) show_drawing_legend(app, 1);
+    if (st.editor.drawing_mode == 1) show_drawing_legend(app, 1);
   }
   // SHIFT+ESC quits, also during a spin (which has just been stopped).
-  if (st.spin_direction == 0 && shift_held(app) == 1) quit_program(app);
+  if (st.view.spin_direction == 0 && shift_held(app) == 1) quit_program(app);
 }
 
 void quit_program(App& app) {
   State& st = app.st;
   flush_keyboard(app);
-  st.axes_shown = 0;
-  st.drawing_mode = 0;
-  st.click_on = 1;
+  st.view.axes_shown = 0;
+  st.editor.drawing_mode = 0;
+  st.view.click_on = 1;
   // The solid shrinks towards the centre; the view tables stay as they are.
   do {
-    st.zoom = st.zoom * 0.9f;
+    st.view.zoom = st.view.zoom * 0.9f;
     draw_frame(app);
-  } while (st.zoom > 0.1f);
-  st.click_on = 0;
+  } while (st.view.zoom > 0.1f);
+  st.view.click_on = 0;
   app.sys.screen.text_window(1, 25);
   app.sys.clear_screen();
   // clear_screen empties the hidden page only; the shown page is emptied

@@ -45,12 +45,12 @@ float limited(float value, float low, float high) {
 
 // The switch that /F n clears; nullptr for an n outside 0..10 (fractions
 // included).
-float* function_switch(State& st, float n) {
-  float* const table[] = {
-      &st.enable_delete, &st.enable_zoom_in,     &st.enable_zoom_out,
-      &st.enable_front,  &st.enable_plan,        &st.enable_right,
-      &st.enable_iso,    &st.enable_third_angle, &st.enable_drawing,
-      &st.enable_load,   &st.enable_save,
+bool* function_switch(State& st, float n) {
+  bool* const table[] = {
+      &st.enabled.deletion, &st.enabled.zoom_in,     &st.enabled.zoom_out,
+      &st.enabled.front,    &st.enabled.plan,        &st.enabled.right,
+      &st.enabled.iso,      &st.enabled.third_angle, &st.enabled.drawing,
+      &st.enabled.load,     &st.enabled.save,
   };
   for (int i = 0; i <= 10; ++i)
     if (n == static_cast<float>(i)) return table[i];
@@ -136,20 +136,21 @@ CheckLevelSwitch check_level_switch(const State& st) {
 void apply_wait_switch(App& app) {
   State& st = app.st;
   const std::string* word = first_switch(st, 'W');
-  st.wait_count = word ? value_of(*word) : 0;
-  if (st.wait_count == 0) calibrate_wait(st.wait_count, WAIT_REFERENCE);
+  st.view.wait_count = word ? value_of(*word) : 0;
+  if (st.view.wait_count == 0)
+    calibrate_wait(st.view.wait_count, WAIT_REFERENCE);
 }
 
 void apply_switches(App& app) {
   State& st = app.st;
 
   if (const std::string* word = first_switch(st, 'U'))
-    st.grid_unit = value_of(*word);
-  st.grid_unit = limited(st.grid_unit, 1, 200);
+    st.editor.grid_unit = value_of(*word);
+  st.editor.grid_unit = limited(st.editor.grid_unit, 1, 200);
 
   if (const std::string* word = first_switch(st, 'S'))
-    st.work_size = value_of(*word);
-  st.work_size = limited(st.work_size, 1, 1000);
+    st.editor.work_size = value_of(*word);
+  st.editor.work_size = limited(st.editor.work_size, 1, 1000);
 
   float z = 0;
   if (const std::string* word = first_switch(st, 'O'))
@@ -157,20 +158,20 @@ void apply_switches(App& app) {
   if (z == 0) {
     // A model with no positive coordinate has no size to fit; it is shown
     // at zoom 1, as if its extent were 230 mm.
-    z = st.model_extent == 0 ? 230.0f / 230.0f : 230 / st.model_extent;
+    z = st.extent.largest == 0 ? 230.0f / 230.0f : 230 / st.extent.largest;
   }
-  st.zoom = limited(z, 0.1f, 10);
+  st.view.zoom = limited(z, 0.1f, 10);
 
-  if (any_switch(st, 'V')) st.enable_guides = 0;
-  if (any_switch(st, 'T')) st.enable_third_angle = 0;
-  if (any_switch(st, 'D')) st.enable_delete = 0;
+  if (any_switch(st, 'V')) st.enabled.guides = 0;
+  if (any_switch(st, 'T')) st.enabled.third_angle = 0;
+  if (any_switch(st, 'D')) st.enabled.deletion = 0;
   const int task_word = task_switch(st).name_word;
   for (int i = 0; i <= MAX_WORD; ++i) {
     const std::string& word = st.cmd_words[i];
     if (i == task_word || !is_switch(word, 'F')) continue;
-    if (float* flag = function_switch(st, value_of(word))) *flag = 0;
+    if (bool* flag = function_switch(st, value_of(word))) *flag = false;
   }
-  if (any_switch(st, 'R')) st.arcs_enabled = 0;
+  if (any_switch(st, 'R')) st.enabled.arcs = 0;
 }
 
 }  // namespace wv

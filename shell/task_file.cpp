@@ -58,29 +58,29 @@ std::string typed_word(const std::string& tail, int index) {
 
 bool read_task(App& app, const TaskSwitch& task) {
   State& st = app.st;
-  st.task = WireModel{};
+  st.exercise.task = WireModel{};
   try {
     if (is_path_name(task.name)) {
       // The program's words are upper case; the host's path is not.
       std::string path = typed_word(app.sys.command_tail(), task.name_word);
       // Written on (/Q/srv/...): the path follows the switch letter.
       if (st.cmd_words[task.name_word] != task.name) path = path.substr(2);
-      if (!read_task_at(path, st.task)) return false;
-      st.task_name = path.substr(path.find_last_of('/') + 1);
+      if (!read_task_at(path, st.exercise.task)) return false;
+      st.exercise.task_name = path.substr(path.find_last_of('/') + 1);
     } else {
       if (file_exists(app, task.name) != 1) return false;
-      read_model_file(app.sys.disk, task.name, st.task);
-      st.task_name = task.name;
+      read_model_file(app.sys.disk, task.name, st.exercise.task);
+      st.exercise.task_name = task.name;
     }
   } catch (const RunError&) {
     app.sys.disk.abandon_file();
-    st.task = WireModel{};
-    st.task_name.clear();
+    st.exercise.task = WireModel{};
+    st.exercise.task_name.clear();
     return false;
   }
-  if (!has_edges(st.task)) {
-    st.task = WireModel{};
-    st.task_name.clear();
+  if (!has_edges(st.exercise.task)) {
+    st.exercise.task = WireModel{};
+    st.exercise.task_name.clear();
     return false;
   }
   return true;

@@ -17,9 +17,9 @@ bool is_path_name(const std::string& name);
 // upper-cased, host paths are not); "" when there is no such word.
 std::string typed_word(const std::string& tail, int index);
 
-// Reads the task into st.task and names it in st.task_name (a path's last
-// part). A plain name is a model file of the current directory; a path is
-// read from there, so the tasks can stay outside the students' folder.
+// Reads the task into st.exercise.task and names it in st.exercise.task_name (a
+// path's last part). A plain name is a model file of the current directory; a
+// path is read from there, so the tasks can stay outside the students' folder.
 // False, with the task left empty, when the file is missing or cannot be
 // read, or when it holds no edge (an empty file, garbage): such a task
 // would report every empty model as correct.

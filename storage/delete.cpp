@@ -41,7 +41,7 @@ void show_delete_hint(App& app) {
 void ask_and_delete(App& app) {
   State& st = app.st;
   Platform& sys = app.sys;
-  const std::string name = st.file_list[index_of(st.list_sel)];
+  const std::string name = st.files.file_list[index_of(st.files.list_sel)];
   if (name == BLANK_MODEL_NAME) {
     sys.beep();
     return;
@@ -63,14 +63,14 @@ void ask_and_delete(App& app) {
                 std::string(std::min(wipe, 81 - QUESTION_COLUMN), ' '));
   // With more than 60 names the question sits on grid row 15: draw the
   // names it covered again.
-  for (int i = 1; i < index_of(st.list_end); ++i)
+  for (int i = 1; i < index_of(st.files.list_end); ++i)
     if (list_cell(i).row == QUESTION_ROW)
-      draw_list_entry(app, i, i == index_of(st.list_sel) ? 13 : 7);
+      draw_list_entry(app, i, i == index_of(st.files.list_sel) ? 13 : 7);
   if (code == 'Y' || code == 'y') {
     if (!name.empty()) {
       sys.disk.delete_file(name);
-      st.list_again = 1;
-      st.list_done = 1;
+      st.files.list_again = 1;
+      st.files.list_done = 1;
     }
     sound(sys, DELETE_TONE);
   }
@@ -82,11 +82,11 @@ void delete_model_files(App& app) {
   State& st = app.st;
   Platform& sys = app.sys;
   do {
-    st.list_again = 0;
+    st.files.list_again = 0;
     open_file_grid_screen(app);
     show_delete_hint(app);
     pick_from_list(app, ask_and_delete);
-  } while (st.list_again == 1);
+  } while (st.files.list_again == 1);
   sys.clear_screen();
   setup_screen(app);
   transform_view(app);

@@ -29,12 +29,12 @@ constexpr float FIT_SIZE = 230;
 void choose_model_to_load(App& app) {
   State& st = app.st;
   const std::string remembered = st.model_name;
-  st.model_name = st.file_list[index_of(st.list_sel)];
+  st.model_name = st.files.file_list[index_of(st.files.list_sel)];
   if (st.model_name.empty()) {
     st.model_name = remembered;
   } else {
-    st.list_done = 1;
-    st.list_cancel = 0;
+    st.files.list_done = 1;
+    st.files.list_cancel = 0;
   }
   sound(app.sys, SCREEN_TONE);
 }
@@ -59,29 +59,29 @@ void load_chosen_model(App& app, const std::string& previous_name) {
   st.marker_x[4] = st.marker_y[4] = st.marker_z[4] = 0;
   st.marker_x[5] = st.marker_y[5] = st.marker_z[5] = 0;
   // The drawing editor gives up its start point and any arc being entered.
-  st.cursor_phase = 0;
-  st.arc_mode = 0;
+  st.editor.cursor_phase = 0;
+  st.editor.arc_mode = 0;
   reset_arc_input(st);
 }
 
 void fit_zoom(State& st) {
   compute_extent(st);
-  if (st.model_extent == 0) st.model_extent = FIT_SIZE;
-  st.zoom = std::clamp(FIT_SIZE / st.model_extent, 0.1f, 10.0f);
+  if (st.extent.largest == 0) st.extent.largest = FIT_SIZE;
+  st.view.zoom = std::clamp(FIT_SIZE / st.extent.largest, 0.1f, 10.0f);
 }
 
 }  // namespace
 
 int find_files(App& app, const std::string& pattern) {
   State& st = app.st;
-  for (std::string& name : st.dir_names) name.clear();
+  for (std::string& name : st.files.dir_names) name.clear();
   DirEntry entry;
   int count = 0;
   int status = app.sys.disk.find_first(pattern, SEARCH_ATTRIBUTES, entry);
   while (status == 0) {
     if ((entry.attribute & ATTR_DIRECTORY) == 0) {
-      st.dir_names[count++] = entry.name;
-      if (count == static_cast<int>(st.dir_names.size())) break;
+      st.files.dir_names[count++] = entry.name;
+      if (count == static_cast<int>(st.files.dir_names.size())) break;
     }
     status = app.sys.disk.find_next(entry);
   }
@@ -97,20 +97,20 @@ void list_model_files(App& app) {
   // The grid has room for 109 names and the empty end entry; names beyond
   // are not listed.
   const int found = find_files(app, "*.");
-  for (std::string& name : st.file_list) name.clear();
+  for (std::string& name : st.files.file_list) name.clear();
   // In exercise mode the task is no file of the list, in any spelling of
   // its name: it cannot be loaded as the answer, nor deleted.
   int count = 0;
   for (int i = 0; i < found && count < MAX_LISTED_FILES; ++i)
-    if (!is_task_name(st, st.dir_names[i]))
-      st.file_list[++count] = st.dir_names[i];
+    if (!is_task_name(st, st.files.dir_names[i]))
+      st.files.file_list[++count] = st.files.dir_names[i];
 }
 
 int file_exists(App& app, const std::string& name) {
   // Directories are not kept by find_files, so a directory of that name
   // counts as missing.
   if (find_files(app, name) == 0) return 0;
-  return same_name(app.st.dir_names[0], name) ? 1 : 0;
+  return same_name(app.st.files.dir_names[0], name) ? 1 : 0;
 }
 
 void clear_model(State& st) { st.model = WireModel{}; }
@@ -118,11 +118,11 @@ void clear_model(State& st) { st.model = WireModel{}; }
 void load_model(App& app) {
   State& st = app.st;
   Platform& sys = app.sys;
-  if (st.enable_load != 1) return;
+  if (st.enabled.load != 1) return;
   open_file_grid_screen(app);
   const std::string previous_name = st.model_name;
   pick_from_list(app, choose_model_to_load);
-  if (st.list_cancel != 1) {
+  if (st.files.list_cancel != 1) {
     load_chosen_model(app, previous_name);
     fit_zoom(st);
   }

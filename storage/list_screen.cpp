@@ -19,10 +19,10 @@ constexpr int PLAIN = 7;
 // interruption point, so the move runs to its end before the next event.
 void list_move_key(App& app, KeyNumber key) {
   State& st = app.st;
-  draw_list_entry(app, index_of(st.list_sel), PLAIN);
-  st.list_sel = static_cast<float>(
-      list_move(index_of(st.list_sel), index_of(st.list_end), key));
-  draw_list_entry(app, index_of(st.list_sel), HIGHLIGHT);
+  draw_list_entry(app, index_of(st.files.list_sel), PLAIN);
+  st.files.list_sel = static_cast<float>(
+      list_move(index_of(st.files.list_sel), index_of(st.files.list_end), key));
+  draw_list_entry(app, index_of(st.files.list_sel), HIGHLIGHT);
   sound(app.sys, HIGHLIGHT_TONE);
 }
 
@@ -57,42 +57,43 @@ void release_cursor_keys(App& app) {
 
 int first_empty_entry(const State& st) {
   int i = 1;
-  while (i < static_cast<int>(st.file_list.size()) && !st.file_list[i].empty())
+  while (i < static_cast<int>(st.files.file_list.size()) &&
+         !st.files.file_list[i].empty())
     ++i;
   return i;
 }
 
 void show_file_grid(App& app) {
   State& st = app.st;
-  st.list_end = static_cast<float>(first_empty_entry(st));
+  st.files.list_end = static_cast<float>(first_empty_entry(st));
   app.sys.screen.clear_text();
-  for (int i = 1; i <= index_of(st.list_end); ++i)
+  for (int i = 1; i <= index_of(st.files.list_end); ++i)
     draw_list_entry(app, i, PLAIN);
 }
 
 void draw_list_entry(App& app, int i, int colour) {
   const State& st = app.st;
-  if (i < 1 || i >= static_cast<int>(st.file_list.size())) return;
+  if (i < 1 || i >= static_cast<int>(st.files.file_list.size())) return;
   const TextCellPosition cell = list_cell(i);
   print_at(app.sys.screen, cell.row, cell.column, colour,
-           shown_name(st.file_list[i], list_name_cells(cell.column)));
+           shown_name(st.files.file_list[i], list_name_cells(cell.column)));
 }
 
 void pick_from_list(App& app, void (*action)(App&)) {
   State& st = app.st;
   Platform& sys = app.sys;
   bind_cursor_keys(app, list_move_key);
-  st.list_sel = 1;
+  st.files.list_sel = 1;
   draw_list_entry(app, 1, HIGHLIGHT);
-  st.list_done = 0;
-  st.list_cancel = 0;
-  while (st.list_done != 1) {
+  st.files.list_done = 0;
+  st.files.list_cancel = 0;
+  while (st.files.list_done != 1) {
     int code;
     while ((code = sys.read_key()) < 0) {
     }
     if (code == KEY_ESC) {
-      st.list_done = 1;
-      st.list_cancel = 1;
+      st.files.list_done = 1;
+      st.files.list_cancel = 1;
       sound(sys, CANCEL_TONE);
     } else if (code == KEY_RETURN) {
       action(app);

@@ -17,7 +17,7 @@ constexpr int MESSAGE_ROW = 14, MESSAGE_COLUMN = 21;
 }  // namespace
 
 void handle_run_error(App& app, int error_code) {
-  app.st.error_code = error_code;
+  app.st.files.error_code = error_code;
   const std::optional<DiskErrorClass> kind = disk_error_class(error_code);
   if (!kind) return;
   // Only the missing disk had a message on the PC-98; a save that failed

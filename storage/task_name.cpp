@@ -133,8 +133,8 @@ std::string folded_name(const std::string& utf8) {
 }
 
 bool is_task_name(const State& st, const std::string& name) {
-  return !st.task_name.empty() && !name.empty() &&
-         folded_name(name) == folded_name(st.task_name);
+  return !st.exercise.task_name.empty() && !name.empty() &&
+         folded_name(name) == folded_name(st.exercise.task_name);
 }
 
 }  // namespace wv

@@ -10,8 +10,8 @@
 namespace wv {
 
 ViewRotation::ViewRotation(const State& st) {
-  const float theta = st.yaw * PI / 180;
-  const float phi = st.pitch * PI / 180;
+  const float theta = st.view.yaw * PI / 180;
+  const float phi = st.view.pitch * PI / 180;
   ct = std::cos(theta);
   sn = std::sin(theta);
   cp = std::cos(phi);
@@ -31,7 +31,7 @@ void transform_view(App& app) {
            st.view_z[i]);
 
   // Guide corners: from the origin along x, then y, then z to the cursor.
-  const int k = st.cursor_phase == 0 ? 4 : 5;
+  const int k = st.editor.cursor_phase == 0 ? 4 : 5;
   st.marker_x[6] = st.marker_x[k];
   st.marker_y[6] = st.marker_y[0];
   st.marker_z[6] = st.marker_z[0];
@@ -45,13 +45,13 @@ void transform_view(App& app) {
     rotate(st.marker_x[i], st.marker_y[i], st.marker_z[i], st.marker_view_x[i],
            st.marker_view_y[i], st.marker_view_z[i]);
 
-  busy_wait(app, st.wait_count);
+  busy_wait(app, st.view.wait_count);
 }
 
 void draw_frame(App& app) {
   const State& st = app.st;
-  draw_frame_with(app, st.zoom, st.axes_shown, st.drawing_mode,
-                  st.cursor_phase);
+  draw_frame_with(app, st.view.zoom, st.view.axes_shown, st.editor.drawing_mode,
+                  st.editor.cursor_phase);
 }
 
 void draw_frame_with(App& app, float scale, float axes_shown,
@@ -60,7 +60,7 @@ void draw_frame_with(App& app, float scale, float axes_shown,
   Graphics& g = app.sys.gfx;
   const float s = scale;
 
-  if (st.shown_page == 1)
+  if (st.view.shown_page == 1)
     g.set_pages(0, 1);
   else
     g.set_pages(1, 0);
@@ -85,7 +85,7 @@ void draw_frame_with(App& app, float scale, float axes_shown,
                   st.view_y[i + 1], WHITE);
 
   if (drawing_mode == 1) {
-    if (st.guides_shown == 1) {
+    if (st.editor.guides_shown == 1) {
       g.draw_line(mx[0], my[0], mx[6], my[6], CYAN);
       g.draw_line(mx[6], my[6], mx[7], my[7], RED);
       g.draw_line(mx[7], my[7], mx[8], my[8], MAGENTA);
@@ -103,7 +103,7 @@ void draw_frame_with(App& app, float scale, float axes_shown,
     }
   }
 
-  if (st.click_on == 1)
+  if (st.view.click_on == 1)
     app.sys.tone(std::round(FRAME_CLICK_PITCH / s), FRAME_CLICK_TICKS);
 
   flip_pages(app);
@@ -111,12 +111,12 @@ void draw_frame_with(App& app, float scale, float axes_shown,
 
 void flip_pages(App& app) {
   State& st = app.st;
-  if (st.shown_page == 1) {
+  if (st.view.shown_page == 1) {
     app.sys.gfx.set_pages(1, 0);
-    st.shown_page = 0;
+    st.view.shown_page = 0;
   } else {
     app.sys.gfx.set_pages(0, 1);
-    st.shown_page = 1;
+    st.view.shown_page = 1;
   }
   app.sys.frame_shown();
 }

@@ -27,7 +27,7 @@ struct ViewRotation {
 // Rotate model points 0..2n and markers 0..8 by yaw and pitch (markers 6..8
 // are first set to the guide corners), then run the frame delay.
 void transform_view(App& app);
-// Draw one frame at app.st.zoom on the hidden page and show it.
+// Draw one frame at app.st.view.zoom on the hidden page and show it.
 void draw_frame(App& app);
 // The same with an explicit scale (zoom-in and quit animations) and the
 // axes/drawing-mode/phase flags given (add_arc draws without them).

@@ -14,7 +14,7 @@ const char* const BLANK_LABEL = "        ";
 void cursor_key(App& app, void (*step)(App&), TextId label, bool show_label) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
-  st.click_on = 1;
+  st.view.click_on = 1;
   disable_keys(app);
   if (show_label)
     print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, text_of(st, label));
@@ -25,7 +25,7 @@ void cursor_key(App& app, void (*step)(App&), TextId label, bool show_label) {
   print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
   flush_keyboard(app);
   enable_keys(app);
-  st.click_on = 0;
+  st.view.click_on = 0;
 }
 
 // f･1 and f･2: a new zoom, one frame without recomputing the view tables
@@ -33,15 +33,15 @@ void cursor_key(App& app, void (*step)(App&), TextId label, bool show_label) {
 void zoom_key(App& app, float (*zoom_step)(float), TextId label) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
-  st.click_on = 1;
+  st.view.click_on = 1;
   disable_keys(app);
-  st.zoom = zoom_step(st.zoom);
+  st.view.zoom = zoom_step(st.view.zoom);
   print_at(screen, LABEL_ROW, LABEL_COLUMN, 13, text_of(st, label));
   draw_frame(app);
   print_at(screen, LABEL_ROW, LABEL_COLUMN, BLACK, BLANK_LABEL);
   flush_keyboard(app);
   enable_keys(app);
-  st.click_on = 0;
+  st.view.click_on = 0;
 }
 
 }  // namespace
@@ -63,25 +63,26 @@ float zoom_step_out(float zoom) {
 }
 
 void step_yaw_right(App& app) {
-  app.st.yaw = angle_step_up(app.st.yaw, app.st.spin_step);
+  app.st.view.yaw = angle_step_up(app.st.view.yaw, app.st.view.spin_step);
 }
 
 void step_yaw_left(App& app) {
-  app.st.yaw = angle_step_down(app.st.yaw, app.st.spin_step);
+  app.st.view.yaw = angle_step_down(app.st.view.yaw, app.st.view.spin_step);
 }
 
 void step_pitch_up(App& app) {
-  app.st.pitch = angle_step_up(app.st.pitch, app.st.spin_step);
+  app.st.view.pitch = angle_step_up(app.st.view.pitch, app.st.view.spin_step);
 }
 
 void step_pitch_down(App& app) {
-  app.st.pitch = angle_step_down(app.st.pitch, app.st.spin_step);
+  app.st.view.pitch = angle_step_down(app.st.view.pitch, app.st.view.spin_step);
 }
 
 // The third-angle display steps with ↑ while its turns are instant and
 // shows no arrow then.
 void cursor_up_key(App& app) {
-  cursor_key(app, step_pitch_up, TextId::ARROW_UP, app.st.instant_turn != 1);
+  cursor_key(app, step_pitch_up, TextId::ARROW_UP,
+             app.st.view.instant_turn != 1);
 }
 
 void cursor_left_key(App& app) {
@@ -97,12 +98,12 @@ void cursor_down_key(App& app) {
 }
 
 void zoom_in_key(App& app) {
-  if (app.st.enable_zoom_in != 1) return;
+  if (app.st.enabled.zoom_in != 1) return;
   zoom_key(app, zoom_step_in, TextId::LABEL_ZOOMING_IN);
 }
 
 void zoom_out_key(App& app) {
-  if (app.st.enable_zoom_out != 1) return;
+  if (app.st.enabled.zoom_out != 1) return;
   zoom_key(app, zoom_step_out, TextId::LABEL_ZOOMING_OUT);
 }
 
@@ -110,15 +111,15 @@ void toggle_axes(App& app) {
   State& st = app.st;
   // With SHIFT held the picture is only redrawn.
   if (shift_held(app) != 1) {
-    st.click_on = 1;
+    st.view.click_on = 1;
     disable_keys(app);
-    st.axes_shown = st.axes_shown == 0 ? 1 : 0;
+    st.view.axes_shown = st.view.axes_shown == 0 ? 1 : 0;
   }
   transform_view(app);
   draw_frame(app);
   flush_keyboard(app);
   enable_keys(app);
-  st.click_on = 0;
+  st.view.click_on = 0;
 }
 
 }  // namespace wv

@@ -34,13 +34,15 @@ constexpr int KANA_SE = kana_for_key('p', false);
 
 // What the display changes for its own use and puts back at its end.
 struct SavedView {
-  std::array<float, 4> guards{};
-  float zoom = 0, pitch = 0, yaw = 0, axes_shown = 0;
+  std::array<bool, 4> guards{};
+  float zoom = 0, pitch = 0, yaw = 0;
+  bool axes_shown = false;
 };
 
 // The guards of f･3..f･6, which the display needs whatever the switches.
-std::array<float*, 4> view_guards(State& st) {
-  return {&st.enable_front, &st.enable_plan, &st.enable_right, &st.enable_iso};
+std::array<bool*, 4> view_guards(State& st) {
+  return {&st.enabled.front, &st.enabled.plan, &st.enabled.right,
+          &st.enabled.iso};
 }
 
 void traps_off(App& app) {
@@ -49,13 +51,13 @@ void traps_off(App& app) {
 }
 
 void restore_view(State& st, const SavedView& saved) {
-  st.zoom = saved.zoom;
-  st.pitch = saved.pitch;
-  st.yaw = saved.yaw;
-  st.axes_shown = saved.axes_shown;
+  st.view.zoom = saved.zoom;
+  st.view.pitch = saved.pitch;
+  st.view.yaw = saved.yaw;
+  st.view.axes_shown = saved.axes_shown;
   // The turns of the display set instant_turn; it is put back to 0 so that
   // one SHIFT+f･7 does not make every later view turn jump.
-  st.instant_turn = 0;
+  st.view.instant_turn = 0;
 }
 
 void restore_guards(State& st, const SavedView& saved) {
@@ -69,17 +71,17 @@ PixelBlock capture_view(App& app, float shift_at_start, void (*turn)(App&),
                         const char* label, const WindowRect& r) {
   State& st = app.st;
   Graphics& g = app.sys.gfx;
-  st.instant_turn = 1;
+  st.view.instant_turn = 1;
   traps_off(app);
   iso_view_key(app);
   traps_off(app);
-  st.instant_turn = shift_at_start;
+  st.view.instant_turn = shift_at_start;
   turn(app);
   traps_off(app);
 
   // Capture and frame on the page on the monitor, in the window of the
   // view's last frame; the capture is clipped to the viewport.
-  const int shown = st.shown_page == 1 ? 1 : 0;
+  const int shown = st.view.shown_page == 1 ? 1 : 0;
   g.set_pages(shown, shown);
   print_at(app.sys.screen, LABEL_ROW, LABEL_COLUMN, 14, label);
   PixelBlock block = g.get_block(r.x1, r.y1, r.x2, r.y2);
@@ -105,7 +107,7 @@ struct FirstAngleCorners {
 FirstAngleCorners first_angle_corners(const ThirdAngleLayout& l,
                                       const State& st) {
   const float m = l.view_margin;
-  const float side = st.extent_z + 2 * m + 3 * m;  // a z-wide block and gap
+  const float side = st.extent.z + 2 * m + 3 * m;  // a z-wide block and gap
   FirstAngleCorners c{};
   c.right_x = l.x0;
   c.right_y = l.y0 + side;
@@ -176,8 +178,8 @@ void wait_for_esc(App& app, const ThirdAngleLayout& l,
     if (key == KEY_ESC) return;
     if (key != 'P' && key != 'p' && key != KANA_SE) continue;
     if (shift_held(app) == 1) {
-      st.first_angle = st.first_angle == 1 ? 0 : 1;
-      const bool first = st.first_angle == 1;
+      st.view.first_angle = st.view.first_angle == 1 ? 0 : 1;
+      const bool first = st.view.first_angle == 1;
       place_views(app, l, views, first ? &corners : nullptr);
       clear_drawing_message(app);
       show_views(app, first);
@@ -230,13 +232,13 @@ void run_display(App& app, WireModel* other, const std::string& name) {
   auto guards = view_guards(st);
   for (std::size_t i = 0; i < guards.size(); ++i) {
     saved.guards[i] = *guards[i];
-    *guards[i] = 1;
+    *guards[i] = true;
   }
   const float shift_at_start = shift_held(app) == 1 ? 1 : 0;
-  saved.zoom = st.zoom;
-  saved.pitch = st.pitch;
-  saved.yaw = st.yaw;
-  saved.axes_shown = st.axes_shown;
+  saved.zoom = st.view.zoom;
+  saved.pitch = st.view.pitch;
+  saved.yaw = st.view.yaw;
+  saved.axes_shown = st.view.axes_shown;
 
   const ThirdAnglePlan plan = plan_third_angle(st, THIRD_ANGLE_FREE_BYTES);
   if (!plan.ok) {
@@ -247,12 +249,12 @@ void run_display(App& app, WireModel* other, const std::string& name) {
     restore_guards(st, saved);
     throw RunError(ERR_DIVISION_BY_ZERO);
   }
-  st.axes_shown = 0;
+  st.view.axes_shown = 0;
 
   sound(app.sys, VIEWS_READY_TONES);
   // One pitch step redraws at the display's zoom without the axes; with
   // instant_turn = 1 the ↑ handler prints no label.
-  st.instant_turn = 1;
+  st.view.instant_turn = 1;
   cursor_up_key(app);
 
   // The first-angle corners come from the extents of the layout, which
@@ -260,7 +262,7 @@ void run_display(App& app, WireModel* other, const std::string& name) {
   const FirstAngleCorners corners = first_angle_corners(plan.layout, st);
   const CapturedViews views =
       compose_views(app, plan.layout, shift_at_start,
-                    st.first_angle == 1 ? &corners : nullptr);
+                    st.view.first_angle == 1 ? &corners : nullptr);
 
   traps_off(app);
   if (plan.prescaled) restore_prescaled_model(st);
@@ -295,11 +297,11 @@ void run_display(App& app, WireModel* other, const std::string& name) {
 ThirdAnglePlan plan_third_angle(State& st, float free_bytes) {
   ThirdAnglePlan plan;
   compute_extent(st);
-  if (!(st.model_extent > 0)) return plan;
-  st.zoom = third_angle_zoom(st.model_extent);
-  plan.layout = third_angle_layout(st.model_extent, st.extent_x, st.extent_y,
-                                   st.extent_z);
-  if (!needs_prescaling(plan.layout, st.model.segment_count, st.model_extent,
+  if (!(st.extent.largest > 0)) return plan;
+  st.view.zoom = third_angle_zoom(st.extent.largest);
+  plan.layout = third_angle_layout(st.extent.largest, st.extent.x, st.extent.y,
+                                   st.extent.z);
+  if (!needs_prescaling(plan.layout, st.model.segment_count, st.extent.largest,
                         free_bytes)) {
     plan.ok = true;
     return plan;
@@ -313,21 +315,21 @@ ThirdAnglePlan plan_third_angle(State& st, float free_bytes) {
     st.saved_x[i] = m.model_x[i];
     st.saved_y[i] = m.model_y[i];
     st.saved_z[i] = m.model_z[i];
-    m.model_x[i] = prescaled(m.model_x[i], st.zoom);
-    m.model_y[i] = prescaled(m.model_y[i], st.zoom);
-    m.model_z[i] = prescaled(m.model_z[i], st.zoom);
+    m.model_x[i] = prescaled(m.model_x[i], st.view.zoom);
+    m.model_y[i] = prescaled(m.model_y[i], st.view.zoom);
+    m.model_z[i] = prescaled(m.model_z[i], st.view.zoom);
   }
   plan.prescaled = true;
   compute_extent(st);
-  if (!(st.model_extent > 0)) {
+  if (!(st.extent.largest > 0)) {
     // Everything of the model lay below one window unit.
     restore_prescaled_model(st);
     plan.prescaled = false;
     return plan;
   }
-  st.zoom = third_angle_zoom(st.model_extent);
-  plan.layout = third_angle_layout(st.model_extent, st.extent_x, st.extent_y,
-                                   st.extent_z);
+  st.view.zoom = third_angle_zoom(st.extent.largest);
+  plan.layout = third_angle_layout(st.extent.largest, st.extent.x, st.extent.y,
+                                   st.extent.z);
   plan.ok = true;
   return plan;
 }
@@ -346,7 +348,7 @@ void restore_prescaled_model(State& st) {
 
 void third_angle_key(App& app) {
   const State& st = app.st;
-  if (st.enable_third_angle != 1 || st.drawing_mode != 0 ||
+  if (st.enabled.third_angle != 1 || st.editor.drawing_mode != 0 ||
       !(st.model.segment_count > 0))
     return;
   traps_off(app);
@@ -357,7 +359,7 @@ void third_angle_key(App& app) {
 
 void third_angle_of(App& app, WireModel& shown, const std::string& name) {
   const State& st = app.st;
-  if (st.enable_third_angle != 1 || st.drawing_mode != 0 ||
+  if (st.enabled.third_angle != 1 || st.editor.drawing_mode != 0 ||
       !(shown.segment_count > 0))
     return;
   traps_off(app);

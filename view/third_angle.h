@@ -21,7 +21,7 @@ struct ThirdAnglePlan {
   ThirdAngleLayout layout;
 };
 
-// compute_extent, the display's zoom (into st.zoom) and the layout. When
+// compute_extent, the display's zoom (into st.view.zoom) and the layout. When
 // needs_prescaling says so, the model is kept in saved_x, saved_y, saved_z
 // and replaced by its copy in whole window units, and everything is sized
 // anew from it. When the plan is not ok the model is as it was.

@@ -9,27 +9,27 @@ namespace wv {
 namespace {
 
 struct StandardView {
-  float State::*enabled;
+  bool Switches::*enabled;
   float yaw, pitch;
   TextId label;
 };
 
-const StandardView FRONT{&State::enable_front, 0, 0, TextId::LABEL_FRONT};
-const StandardView PLAN{&State::enable_plan, 0, 90, TextId::LABEL_PLAN};
-const StandardView RIGHT{&State::enable_right, 90, 0, TextId::LABEL_RIGHT};
-const StandardView ISO{&State::enable_iso, 45, 35, TextId::LABEL_ISO};
+const StandardView FRONT{&Switches::front, 0, 0, TextId::LABEL_FRONT};
+const StandardView PLAN{&Switches::plan, 0, 90, TextId::LABEL_PLAN};
+const StandardView RIGHT{&Switches::right, 90, 0, TextId::LABEL_RIGHT};
+const StandardView ISO{&Switches::iso, 45, 35, TextId::LABEL_ISO};
 
 void view_key(App& app, const StandardView& view) {
   State& st = app.st;
-  if (st.*view.enabled != 1) return;
+  if (!(st.enabled.*view.enabled)) return;
   TextScreen& screen = app.sys.screen;
   disable_keys(app);
   // Shown even when the turn is a jump.
   print_at(screen, LABEL_ROW, LABEL_COLUMN, 13,
            text_of(st, TextId::LABEL_TURNING));
   flush_keyboard(app);
-  st.target_yaw = view.yaw;
-  st.target_pitch = view.pitch;
+  st.view.target_yaw = view.yaw;
+  st.view.target_pitch = view.pitch;
   turn_to_view(app);
   print_at(screen, LABEL_ROW, LABEL_COLUMN, 14, text_of(st, view.label));
   flush_keyboard(app);
@@ -59,27 +59,31 @@ void iso_view_key(App& app) { view_key(app, ISO); }
 
 void turn_to_view(App& app) {
   State& st = app.st;
-  st.click_on = 1;
-  if (st.pitch == st.target_pitch && st.yaw == st.target_yaw) {
+  st.view.click_on = 1;
+  if (st.view.pitch == st.view.target_pitch &&
+      st.view.yaw == st.view.target_yaw) {
     redraw(app);
-  } else if (shift_held(app) == 0 && st.instant_turn == 0) {
+  } else if (shift_held(app) == 0 && st.view.instant_turn == 0) {
     // Once, before the turn: angles above 180 count from -175 to -5, so
     // each angle takes the shorter way round (180 itself stays).
-    if (st.pitch > 180) st.pitch = st.pitch - 360;
-    if (st.yaw > 180) st.yaw = st.yaw - 360;
+    if (st.view.pitch > 180) st.view.pitch = st.view.pitch - 360;
+    if (st.view.yaw > 180) st.view.yaw = st.view.yaw - 360;
     // Both angles move in the same frames; the nearer one stops first.
     do {
-      st.yaw = angle_towards(st.yaw, st.target_yaw, st.spin_step);
-      st.pitch = angle_towards(st.pitch, st.target_pitch, st.spin_step);
+      st.view.yaw =
+          angle_towards(st.view.yaw, st.view.target_yaw, st.view.spin_step);
+      st.view.pitch =
+          angle_towards(st.view.pitch, st.view.target_pitch, st.view.spin_step);
       redraw(app);
-    } while (st.yaw != st.target_yaw || st.pitch != st.target_pitch);
+    } while (st.view.yaw != st.view.target_yaw ||
+             st.view.pitch != st.view.target_pitch);
   } else {
-    st.yaw = st.target_yaw;
-    st.pitch = st.target_pitch;
+    st.view.yaw = st.view.target_yaw;
+    st.view.pitch = st.view.target_pitch;
     redraw(app);
   }
   flush_keyboard(app);
-  st.click_on = 0;
+  st.view.click_on = 0;
 }
 
 }  // namespace wv

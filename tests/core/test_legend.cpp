@@ -71,7 +71,7 @@ TEST(Legend, InArcModeRowsTwentyAndTwentyThreeKeepWhatWasThere) {
   auto rig = test::make_editor();
   State& st = rig->st;
   show_drawing_legend(rig->app, 1);
-  st.arc_mode = 1;
+  st.editor.arc_mode = 1;
   show_drawing_legend(rig->app, 2);
   expect_places(*rig, {
                           {18, 69, "円を 描く", 14},
@@ -84,7 +84,7 @@ TEST(Legend, InArcModeRowsTwentyAndTwentyThreeKeepWhatWasThere) {
 
 TEST(Legend, WithoutArcsRowTwentyFourIsBlank) {
   auto rig = test::make_editor();
-  rig->st.arcs_enabled = 0;
+  rig->st.enabled.arcs = 0;
   show_drawing_legend(rig->app, 1);
   expect_places(*rig, {{24, 1, "                  ", 0}});
 }
@@ -92,14 +92,14 @@ TEST(Legend, WithoutArcsRowTwentyFourIsBlank) {
 TEST(Legend, ModeZeroClearsEveryPlaceAndModeOneRewritesThemAll) {
   auto rig = test::make_editor();
   State& st = rig->st;
-  st.arc_mode = 1;
+  st.editor.arc_mode = 1;
   show_drawing_legend(rig->app, 2);
   show_drawing_legend(rig->app, 0);
   for (int row = 17; row <= 24; ++row)
     expect_places(*rig, {{row, 1, "                   ", 0}});
   for (int row = 18; row <= 23; ++row)
     expect_places(*rig, {{row, 69, "            ", 0}});
-  st.arc_mode = 0;
+  st.editor.arc_mode = 0;
   show_drawing_legend(rig->app, 1);
   expect_places(*rig, {{17, 1, "(Ｘ軸＋) X        ", 14},
                        {20, 69, "(ＢＳ)ｶｯﾄﾗｽﾄ", 11},
@@ -126,7 +126,7 @@ TEST(Legend, WhereTheTextCursorIsLeft) {
   } cases[] = {{0, 0, 19, 1}, {1, 0, 19, 1}, {2, 0, 19, 1}, {2, 1, 18, 78}};
   for (const auto& c : cases) {
     auto rig = test::make_editor();
-    rig->st.arc_mode = c.arc_mode;
+    rig->st.editor.arc_mode = c.arc_mode;
     show_drawing_legend(rig->app, c.mode);
     EXPECT_EQ(rig->sys.screen.cursor_row(), c.row) << c.mode << c.arc_mode;
     EXPECT_EQ(rig->sys.screen.cursor_column(), c.column)
@@ -157,7 +157,7 @@ TEST(Readout, ShowsTheCurrentPointAsWholeNumbers) {
   for (const auto& c : cases) {
     auto rig = test::make_editor();
     State& st = rig->st;
-    st.cursor_phase = c.phase;
+    st.editor.cursor_phase = c.phase;
     set_anchor_point(st, c.anchor);
     set_end_point(st, c.end);
     show_cursor_readout(rig->app, 1);
@@ -178,13 +178,13 @@ TEST(Readout, TrailingBlanksClearALongerNumber) {
 TEST(Readout, TheArcRadiusRowInArcModeOnly) {
   auto rig = test::make_editor();
   State& st = rig->st;
-  st.arc_mode = 1;
-  st.cursor_phase = 1;
-  st.first_leg = -40;
+  st.editor.arc_mode = 1;
+  st.editor.cursor_phase = 1;
+  st.arc.first_leg = -40;
   show_cursor_readout(rig->app, 1);
   expect_places(*rig, {{7, 15, "R =-40 mm   ", 1}});
-  st.arc_mode = 0;
-  st.first_leg = 0;
+  st.editor.arc_mode = 0;
+  st.arc.first_leg = 0;
   show_cursor_readout(rig->app, 1);
   expect_places(*rig, {{7, 15, "             ", 7}});
 }

@@ -211,14 +211,14 @@ void set_up_arc(test::EditorRig& rig, const ArcCase& c) {
   State& st = rig.st;
   set_anchor_point(st, c.s);
   set_end_point(st, c.e);
-  st.cursor_phase = 1;
-  st.arc_mode = 1;
-  st.arc_stage = 2;
-  st.first_axis = c.first_axis;
-  st.second_axis = c.second_axis;
-  st.locked_axis = 6 - c.first_axis - c.second_axis;
-  st.first_leg = c.first_leg;
-  st.second_leg = c.second_leg;
+  st.editor.cursor_phase = 1;
+  st.editor.arc_mode = 1;
+  st.arc.stage = 2;
+  st.arc.first_axis = c.first_axis;
+  st.arc.second_axis = c.second_axis;
+  st.arc.locked_axis = 6 - c.first_axis - c.second_axis;
+  st.arc.first_leg = c.first_leg;
+  st.arc.second_leg = c.second_leg;
 }
 
 TEST(AddArc, AppendsFiveSegmentsFromAToBAndMovesTheCursorToTheEnd) {
@@ -253,7 +253,7 @@ TEST(AddArc, AppendsFiveSegmentsFromAToBAndMovesTheCursorToTheEnd) {
 TEST(AddArc, TheFrameOfTheNewArcShowsNeitherAxesNorCursor) {
   auto rig = test::make_editor();
   State& st = rig->st;
-  st.axes_shown = 1;
+  st.view.axes_shown = 1;
   set_up_arc(*rig, {{20, 20, 0}, {60, 60, 0}, 1, 2, 40, 40});
   add_arc(rig->app, ARC_SEGMENTS);
   ASSERT_EQ(rig->sys.frames(), 1);
@@ -267,7 +267,7 @@ TEST(AddArc, TheFrameOfTheNewArcShowsNeitherAxesNorCursor) {
       white = white || c == 7;
     }
   EXPECT_TRUE(white);
-  EXPECT_EQ(st.axes_shown, 1);
+  EXPECT_EQ(st.view.axes_shown, 1);
 }
 
 TEST(AddArc, PointsSharingNoPlaneGiveTheMessageAndNoSegment) {

@@ -20,31 +20,33 @@ float axis_value(const Point3& p, int axis) {
 // The invariants that hold after every handler of the editor.
 void expect_invariants(const State& st) {
   const Point3 a = anchor_point(st), e = end_point(st);
-  const int j = index_of(st.first_axis), s = index_of(st.second_axis);
-  if (st.arc_mode == 0) {
+  const int j = index_of(st.arc.first_axis), s = index_of(st.arc.second_axis);
+  if (st.editor.arc_mode == 0) {
     test::expect_arc_input_ended(st);
     return;
   }
-  EXPECT_EQ(st.cursor_phase, 1);
-  EXPECT_GE(st.arc_stage, 1);
-  if (st.arc_stage == 1) {
-    EXPECT_EQ(st.second_axis, 0);
-    EXPECT_EQ(st.locked_axis, 0);
-    EXPECT_EQ(st.second_leg, 0);
-    EXPECT_EQ(st.first_axis == 0, st.first_leg == 0);
+  EXPECT_EQ(st.editor.cursor_phase, 1);
+  EXPECT_GE(st.arc.stage, 1);
+  if (st.arc.stage == 1) {
+    EXPECT_EQ(st.arc.second_axis, 0);
+    EXPECT_EQ(st.arc.locked_axis, 0);
+    EXPECT_EQ(st.arc.second_leg, 0);
+    EXPECT_EQ(st.arc.first_axis == 0, st.arc.first_leg == 0);
     for (int k = 1; k <= 3; ++k)
       EXPECT_EQ(axis_value(e, k),
-                axis_value(a, k) + (k == j ? st.first_leg : 0))
+                axis_value(a, k) + (k == j ? st.arc.first_leg : 0))
           << "axis " << k;
   } else {
-    EXPECT_EQ(st.arc_stage, 2);
-    EXPECT_EQ(j + s + index_of(st.locked_axis), 6);
+    EXPECT_EQ(st.arc.stage, 2);
+    EXPECT_EQ(j + s + index_of(st.arc.locked_axis), 6);
     EXPECT_NE(j, s);
-    EXPECT_GT(j * s * index_of(st.locked_axis), 0);
-    EXPECT_EQ(std::fabs(st.first_leg), std::fabs(st.second_leg));
-    EXPECT_GT(std::fabs(st.first_leg), 0);
+    EXPECT_GT(j * s * index_of(st.arc.locked_axis), 0);
+    EXPECT_EQ(std::fabs(st.arc.first_leg), std::fabs(st.arc.second_leg));
+    EXPECT_GT(std::fabs(st.arc.first_leg), 0);
     for (int k = 1; k <= 3; ++k) {
-      const float leg = k == j ? st.first_leg : k == s ? st.second_leg : 0;
+      const float leg = k == j   ? st.arc.first_leg
+                        : k == s ? st.arc.second_leg
+                                 : 0;
       EXPECT_EQ(axis_value(e, k), axis_value(a, k) + leg) << "axis " << k;
     }
   }
@@ -56,7 +58,7 @@ void key(test::EditorRig& rig, const std::string& k) {
   const bool shifted = k.rfind("S-", 0) == 0;
   const std::string name = shifted ? k.substr(2) : k;
   rig.shift(shifted);
-  rig.st.move_sign = shifted ? -1 : 1;
+  rig.st.editor.move_sign = shifted ? -1 : 1;
   if (name == "X") step_cursor_x(rig.app);
   if (name == "Y") step_cursor_y(rig.app);
   if (name == "Z") step_cursor_z(rig.app);
@@ -77,9 +79,9 @@ TEST(ArcMode, RFixesTheStartPointWithItsTones) {
   State& st = rig->st;
   rig->cursor({20, 20, 0});
   key(*rig, "R");
-  EXPECT_EQ(st.arc_mode, 1);
-  EXPECT_EQ(st.arc_stage, 1);
-  EXPECT_EQ(st.cursor_phase, 1);
+  EXPECT_EQ(st.editor.arc_mode, 1);
+  EXPECT_EQ(st.arc.stage, 1);
+  EXPECT_EQ(st.editor.cursor_phase, 1);
   EXPECT_EQ(end_point(st), (Point3{20, 20, 0}));
   const auto tones = rig->new_tones();
   const float want[] = {4000, 3500, 3000, 2500, 2000, 2000};
@@ -219,13 +221,13 @@ TEST(ArcMode, TheWorkedInputsOfTheLegs) {
     for (const char* k : c.keys) key(*rig, k);
     EXPECT_EQ(end_point(st), c.end);
     EXPECT_EQ(anchor_point(st), c.start);
-    EXPECT_EQ(st.arc_mode, 1);
-    EXPECT_EQ(st.arc_stage, c.stage);
-    EXPECT_EQ(st.first_axis, c.first_axis);
-    EXPECT_EQ(st.second_axis, c.second_axis);
-    EXPECT_EQ(st.locked_axis, c.locked);
-    EXPECT_EQ(st.first_leg, c.first_leg);
-    EXPECT_EQ(st.second_leg, c.second_leg);
+    EXPECT_EQ(st.editor.arc_mode, 1);
+    EXPECT_EQ(st.arc.stage, c.stage);
+    EXPECT_EQ(st.arc.first_axis, c.first_axis);
+    EXPECT_EQ(st.arc.second_axis, c.second_axis);
+    EXPECT_EQ(st.arc.locked_axis, c.locked);
+    EXPECT_EQ(st.arc.first_leg, c.first_leg);
+    EXPECT_EQ(st.arc.second_leg, c.second_leg);
     int refusals = 0;
     for (const ToneRecord& t : rig->new_tones())
       if (t.frequency == 500 && t.ticks == 3) ++refusals;
@@ -249,8 +251,8 @@ TEST(ArcMode, ALegBackToLengthZeroInStageTwoAbandonsTheArc) {
     State& st = rig->st;
     rig->cursor({20, 20, 0});
     for (const char* k : list) key(*rig, k);
-    EXPECT_EQ(st.arc_mode, 0);
-    EXPECT_EQ(st.cursor_phase, 0);
+    EXPECT_EQ(st.editor.arc_mode, 0);
+    EXPECT_EQ(st.editor.cursor_phase, 0);
     EXPECT_EQ(anchor_point(st), (Point3{20, 20, 0}));
     EXPECT_EQ(end_point(st), (Point3{20, 20, 0}));
     EXPECT_EQ(rig->text(22, 69, 12), " 始点を指定 ");
@@ -270,8 +272,8 @@ TEST(ArcMode, StageTwoTestsBothCoordinatesWithTheSameStep) {
   // inside); then the first leg follows to +40 and x ends outside.
   keys(*rig, {"S-Y"});
   EXPECT_EQ(end_point(st), (Point3{120, 0, 0}));
-  EXPECT_EQ(st.first_leg, 40);
-  EXPECT_EQ(st.second_leg, -40);
+  EXPECT_EQ(st.arc.first_leg, 40);
+  EXPECT_EQ(st.arc.second_leg, -40);
 }
 
 TEST(ArcMode, ReturnInStageOneOnlySoundsItsTone) {
@@ -281,7 +283,7 @@ TEST(ArcMode, ReturnInStageOneOnlySoundsItsTone) {
   keys(*rig, {"R", "X"});
   rig->new_tones();
   key(*rig, "RET");
-  EXPECT_EQ(st.arc_stage, 1);
+  EXPECT_EQ(st.arc.stage, 1);
   EXPECT_EQ(st.model.segment_count, 0);
   const auto tones = rig->new_tones();
   ASSERT_EQ(tones.size(), 1u);
@@ -294,8 +296,8 @@ TEST(ArcMode, ReturnInStageTwoAddsTheArcAndLeavesTheCursorAtItsEnd) {
   rig->cursor({20, 20, 0});
   keys(*rig, {"R", "X", "X", "Y", "RET"});
   EXPECT_EQ(st.model.segment_count, 5);
-  EXPECT_EQ(st.arc_mode, 0);
-  EXPECT_EQ(st.cursor_phase, 0);
+  EXPECT_EQ(st.editor.arc_mode, 0);
+  EXPECT_EQ(st.editor.cursor_phase, 0);
   EXPECT_EQ(anchor_point(st), (Point3{60, 60, 0}));
   EXPECT_EQ(model_point(st.model, 1), (Point3{20, 20, 0}));
   EXPECT_EQ(model_point(st.model, 10), (Point3{60, 60, 0}));
@@ -320,10 +322,10 @@ TEST(ArcMode, RAgainEndsTheInputWithTheCursorAtTheStart) {
   keys(*rig, {"R", "X", "Y"});
   rig->new_tones();
   key(*rig, "R");
-  EXPECT_EQ(st.arc_mode, 0);
-  EXPECT_EQ(st.cursor_phase, 0);
+  EXPECT_EQ(st.editor.arc_mode, 0);
+  EXPECT_EQ(st.editor.cursor_phase, 0);
   EXPECT_EQ(anchor_point(st), (Point3{20, 20, 0}));
-  EXPECT_EQ(st.model_extent, 80);
+  EXPECT_EQ(st.extent.largest, 80);
   const auto tones = rig->new_tones();
   ASSERT_EQ(tones.size(), 1u);
   EXPECT_EQ(tones[0].frequency, 3000);
@@ -336,22 +338,22 @@ TEST(ArcMode, RIsIgnoredWhileASegmentIsPendingOrWhenArcsAreOff) {
   {
     auto rig = test::make_editor();
     keys(*rig, {"RET", "X", "R"});
-    EXPECT_EQ(rig->st.arc_mode, 0);
-    EXPECT_EQ(rig->st.cursor_phase, 1);
+    EXPECT_EQ(rig->st.editor.arc_mode, 0);
+    EXPECT_EQ(rig->st.editor.cursor_phase, 1);
   }
   {
     auto rig = test::make_editor();
-    rig->st.arcs_enabled = 0;
+    rig->st.enabled.arcs = 0;
     rig->new_tones();
     key(*rig, "R");
-    EXPECT_EQ(rig->st.arc_mode, 0);
+    EXPECT_EQ(rig->st.editor.arc_mode, 0);
     EXPECT_TRUE(rig->new_tones().empty());
   }
   {
     auto rig = test::make_editor();
-    rig->st.drawing_mode = 0;
+    rig->st.editor.drawing_mode = 0;
     key(*rig, "R");
-    EXPECT_EQ(rig->st.arc_mode, 0);
+    EXPECT_EQ(rig->st.editor.arc_mode, 0);
   }
 }
 
@@ -366,7 +368,7 @@ TEST(ArcMode, BsAndOAreIgnoredInArcMode) {
   EXPECT_TRUE(rig->new_tones().empty());
   EXPECT_EQ(st.model.segment_count, 1);
   EXPECT_EQ(end_point(st), (Point3{40, 20, 0}));
-  EXPECT_EQ(st.arc_mode, 1);
+  EXPECT_EQ(st.editor.arc_mode, 1);
 }
 
 TEST(ArcMode, EndArcInputLeavesTheEditorReadyForAStartPoint) {
@@ -375,7 +377,7 @@ TEST(ArcMode, EndArcInputLeavesTheEditorReadyForAStartPoint) {
   rig->cursor({20, 20, 0});
   keys(*rig, {"R", "X", "Y"});
   end_arc_input(st);
-  EXPECT_EQ(st.cursor_phase, 0);
+  EXPECT_EQ(st.editor.cursor_phase, 0);
   expect_invariants(st);
 }
 

@@ -28,13 +28,13 @@ bool traps_on(const test::EditorRig& rig) {
 TEST(DrawingMode, F8SwitchesOnWithLegendReadOutAxesAndTones) {
   auto rig = test::make_editor();
   State& st = rig->st;
-  st.drawing_mode = 0;
-  st.cursor_phase = 0;
+  st.editor.drawing_mode = 0;
+  st.editor.cursor_phase = 0;
   toggle_drawing_mode(rig->app);
-  EXPECT_EQ(st.drawing_mode, 1);
-  EXPECT_EQ(st.axes_shown, 1);
-  EXPECT_EQ(st.cursor_phase, 0);
-  EXPECT_EQ(st.click_on, 0);
+  EXPECT_EQ(st.editor.drawing_mode, 1);
+  EXPECT_EQ(st.view.axes_shown, 1);
+  EXPECT_EQ(st.editor.cursor_phase, 0);
+  EXPECT_EQ(st.view.click_on, 0);
   EXPECT_TRUE(traps_on(*rig));
   EXPECT_EQ(rig->text(3, 15, 12), "X= 0 mm     ");
   EXPECT_EQ(rig->text(22, 69, 12), " 始点を指定 ");
@@ -51,23 +51,23 @@ TEST(DrawingMode, F8OffClearsEverythingAndRestoresTheAxes) {
   for (float axes : {0.0f, 1.0f}) {
     auto rig = test::make_editor();
     State& st = rig->st;
-    st.drawing_mode = 0;
-    st.axes_shown = axes;
+    st.editor.drawing_mode = 0;
+    st.view.axes_shown = axes;
     toggle_drawing_mode(rig->app);
     set_anchor_point(st, {20, 20, 0});
-    st.move_sign = 1;
+    st.editor.move_sign = 1;
     step_cursor_x(rig->app);
     toggle_arc_mode(rig->app);
     step_cursor_x(rig->app);
     rig->new_tones();
     toggle_drawing_mode(rig->app);
-    EXPECT_EQ(st.drawing_mode, 0);
-    EXPECT_EQ(st.axes_shown, axes);
-    EXPECT_EQ(st.cursor_phase, 0);
-    EXPECT_EQ(st.arc_mode, 0);
-    EXPECT_EQ(st.arc_stage, 0);
-    EXPECT_EQ(st.first_axis, 0);
-    EXPECT_EQ(st.first_leg, 0);
+    EXPECT_EQ(st.editor.drawing_mode, 0);
+    EXPECT_EQ(st.view.axes_shown, axes);
+    EXPECT_EQ(st.editor.cursor_phase, 0);
+    EXPECT_EQ(st.editor.arc_mode, 0);
+    EXPECT_EQ(st.arc.stage, 0);
+    EXPECT_EQ(st.arc.first_axis, 0);
+    EXPECT_EQ(st.arc.first_leg, 0);
     EXPECT_EQ(rig->text(3, 15, 13), "             ");
     EXPECT_EQ(rig->text(7, 15, 13), "             ");
     EXPECT_EQ(rig->text(17, 1, 19), std::string(19, ' '));
@@ -88,13 +88,13 @@ TEST(DrawingMode, ShiftF8FlipsTheGuidesUnlessTheyAreTakenAway) {
   for (const auto& c : cases) {
     auto rig = test::make_editor();
     State& st = rig->st;
-    st.enable_guides = c.enable_guides;
-    st.enable_drawing = c.enable_drawing;
+    st.enabled.guides = c.enable_guides;
+    st.enabled.drawing = c.enable_drawing;
     rig->shift(true);
     toggle_drawing_mode(rig->app);
     rig->shift(false);
-    EXPECT_EQ(st.guides_shown, c.guides_after);
-    EXPECT_EQ(st.drawing_mode, 1);  // unchanged either way
+    EXPECT_EQ(st.editor.guides_shown, c.guides_after);
+    EXPECT_EQ(st.editor.drawing_mode, 1);  // unchanged either way
     EXPECT_EQ(rig->sys.frames(), c.guides_after == 1 ? 1 : 0);
     EXPECT_TRUE(traps_on(*rig));
   }
@@ -103,10 +103,10 @@ TEST(DrawingMode, ShiftF8FlipsTheGuidesUnlessTheyAreTakenAway) {
 TEST(DrawingMode, F8DoesNothingWhenTakenAway) {
   auto rig = test::make_editor();
   State& st = rig->st;
-  st.drawing_mode = 0;
-  st.enable_drawing = 0;
+  st.editor.drawing_mode = 0;
+  st.enabled.drawing = 0;
   toggle_drawing_mode(rig->app);
-  EXPECT_EQ(st.drawing_mode, 0);
+  EXPECT_EQ(st.editor.drawing_mode, 0);
   EXPECT_EQ(rig->sys.frames(), 0);
   EXPECT_TRUE(rig->new_tones().empty());
   EXPECT_TRUE(traps_on(*rig));
@@ -142,7 +142,7 @@ TEST(CursorRules, TheAnchorBoundsOfXAndOfYAndZ) {
 
 void press_axis(test::EditorRig& rig, int axis, float sign, int times) {
   for (int i = 0; i < times; ++i) {
-    rig.st.move_sign = sign;
+    rig.st.editor.move_sign = sign;
     if (axis == 1) step_cursor_x(rig.app);
     if (axis == 2) step_cursor_y(rig.app);
     if (axis == 3) step_cursor_z(rig.app);
@@ -166,7 +166,7 @@ TEST(CursorSteps, SixStepsFromTheOriginStopAtTheCubeSide) {
 TEST(CursorSteps, WithSize110XStopsAt100AndYAndZReach110) {
   auto rig = test::make_editor();
   State& st = rig->st;
-  st.work_size = 110;
+  st.editor.work_size = 110;
   for (int axis = 1; axis <= 3; ++axis) press_axis(*rig, axis, 1, 6);
   EXPECT_EQ(anchor_point(st), (Point3{100, 110, 110}));
 }
@@ -174,7 +174,7 @@ TEST(CursorSteps, WithSize110XStopsAt100AndYAndZReach110) {
 TEST(CursorSteps, WithAStartPointAStepPastABoundIsRefusedOnEveryAxis) {
   auto rig = test::make_editor();
   State& st = rig->st;
-  st.work_size = 110;
+  st.editor.work_size = 110;
   rig->cursor({100, 100, 100});
   enter_point(rig->app);
   for (int axis = 1; axis <= 3; ++axis) press_axis(*rig, axis, 1, 1);
@@ -187,7 +187,7 @@ TEST(CursorSteps, WithAStartPointAStepPastABoundIsRefusedOnEveryAxis) {
 
 TEST(CursorSteps, NothingHappensWhileTheEditorIsOff) {
   auto rig = test::make_editor();
-  rig->st.drawing_mode = 0;
+  rig->st.editor.drawing_mode = 0;
   press_axis(*rig, 1, 1, 1);
   EXPECT_EQ(anchor_point(rig->st), (Point3{0, 0, 0}));
   EXPECT_EQ(rig->sys.frames(), 0);
@@ -201,7 +201,7 @@ TEST(CursorToOrigin, DropsAPendingStartPoint) {
   press_axis(*rig, 1, 1, 1);
   rig->new_tones();
   cursor_to_origin(rig->app);
-  EXPECT_EQ(st.cursor_phase, 0);
+  EXPECT_EQ(st.editor.cursor_phase, 0);
   EXPECT_EQ(anchor_point(st), (Point3{0, 0, 0}));
   EXPECT_EQ(end_point(st), (Point3{0, 0, 0}));
   EXPECT_EQ(st.model.segment_count, 0);
@@ -220,7 +220,7 @@ TEST(CursorToOrigin, IgnoredInArcModeAndWhileTheEditorIsOff) {
     if (variant == 0)
       toggle_arc_mode(rig->app);
     else
-      st.drawing_mode = 0;
+      st.editor.drawing_mode = 0;
     rig->new_tones();
     cursor_to_origin(rig->app);
     EXPECT_EQ(anchor_point(st), (Point3{40, 20, 0}));

@@ -44,13 +44,13 @@ TEST(EnterPoint, ReturnStepsReturnStoresTheSegmentAndRecentres) {
   auto rig = test::make_editor();
   State& st = rig->st;
   ret(*rig);
-  EXPECT_EQ(st.cursor_phase, 1);
+  EXPECT_EQ(st.editor.cursor_phase, 1);
   EXPECT_EQ(rig->text(22, 69, 12), " 終点を指定 ");
   set_end_point(st, P2);
   ret(*rig);
   ASSERT_EQ(st.model.segment_count, 1);
   EXPECT_EQ(segment(st, 1), (Seg{P0, P2}));
-  EXPECT_EQ(st.cursor_phase, 0);
+  EXPECT_EQ(st.editor.cursor_phase, 0);
   EXPECT_EQ(anchor_point(st), P2);
   EXPECT_EQ(model_point(st.model, 0), (Point3{20, 0, 0}));
   EXPECT_EQ(rig->text(22, 69, 12), " 始点を指定 ");
@@ -110,7 +110,7 @@ TEST(EnterPoint, ShiftReturnErasesAndTheListClosesUp) {
   EXPECT_EQ(segment(st, 4), segs[4]);
   EXPECT_EQ(segment(st, 5), (Seg{P0, P0}));
   EXPECT_EQ(anchor_point(st), P2);
-  EXPECT_EQ(st.cursor_phase, 0);
+  EXPECT_EQ(st.editor.cursor_phase, 0);
   // Recentred on what is left: maxima 40, 20, 20.
   EXPECT_EQ(model_point(st.model, 0), (Point3{20, 10, 10}));
 }
@@ -154,7 +154,7 @@ TEST(EnterPoint, AFullModelRefusesTheSegmentWithTheRefusalTone) {
   EXPECT_EQ(tones[1].frequency, 500);
   EXPECT_EQ(tones[1].ticks, 3);
   EXPECT_EQ(anchor_point(st), P2);
-  EXPECT_EQ(st.cursor_phase, 0);
+  EXPECT_EQ(st.editor.cursor_phase, 0);
   // Erasing still works on a full model, and then there is room again.
   rig->cursor({0, 0, 0});
   ret(*rig);
@@ -170,9 +170,9 @@ TEST(EnterPoint, AFullModelRefusesTheSegmentWithTheRefusalTone) {
 
 TEST(EnterPoint, IgnoredWhileTheEditorIsOff) {
   auto rig = test::make_editor();
-  rig->st.drawing_mode = 0;
+  rig->st.editor.drawing_mode = 0;
   ret(*rig);
-  EXPECT_EQ(rig->st.cursor_phase, 0);
+  EXPECT_EQ(rig->st.editor.cursor_phase, 0);
   EXPECT_TRUE(rig->new_tones().empty());
 }
 
@@ -206,7 +206,7 @@ TEST(CutLastSegment, TheCasesOfNoStartPointAndOfAFixedOne) {
     rig->new_tones();
     cut_last_segment(rig->app);
     EXPECT_EQ(st.model.segment_count, c.count_after);
-    EXPECT_EQ(st.cursor_phase, 0);
+    EXPECT_EQ(st.editor.cursor_phase, 0);
     EXPECT_EQ(anchor_point(st), c.cursor_after);
     // The removed segment's places are back at the origin.
     if (c.count_after < c.segments) {
@@ -238,11 +238,11 @@ TEST(CutLastSegment, IgnoredDuringArcInputAndWhileTheEditorIsOff) {
     State& st = rig->st;
     rig->segments({{P0, P1}});
     if (variant == 0) {
-      st.arc_mode = 1;
-      st.arc_stage = 1;
-      st.cursor_phase = 1;
+      st.editor.arc_mode = 1;
+      st.arc.stage = 1;
+      st.editor.cursor_phase = 1;
     } else {
-      st.drawing_mode = 0;
+      st.editor.drawing_mode = 0;
     }
     cut_last_segment(rig->app);
     EXPECT_EQ(st.model.segment_count, 1);

@@ -45,15 +45,15 @@ void check_words(const std::array<std::string, MAX_WORD + 1>& words) {
 }
 
 void check_switches(const State& st) {
-  FUZZ_CHECK(std::isfinite(st.wait_count));
-  FUZZ_CHECK(within(st.grid_unit, 1, 200));
-  FUZZ_CHECK(within(st.work_size, 1, 1000));
-  FUZZ_CHECK(within(st.zoom, 0.1f, 10));
-  for (float flag :
-       {st.enable_zoom_in, st.enable_zoom_out, st.enable_front, st.enable_plan,
-        st.enable_right, st.enable_iso, st.enable_third_angle,
-        st.enable_drawing, st.enable_load, st.enable_save, st.enable_delete,
-        st.enable_guides, st.arcs_enabled}) {
+  FUZZ_CHECK(std::isfinite(st.view.wait_count));
+  FUZZ_CHECK(within(st.editor.grid_unit, 1, 200));
+  FUZZ_CHECK(within(st.editor.work_size, 1, 1000));
+  FUZZ_CHECK(within(st.view.zoom, 0.1f, 10));
+  for (float flag : {st.enabled.zoom_in, st.enabled.zoom_out, st.enabled.front,
+                     st.enabled.plan, st.enabled.right, st.enabled.iso,
+                     st.enabled.third_angle, st.enabled.drawing,
+                     st.enabled.load, st.enabled.save, st.enabled.deletion,
+                     st.enabled.guides, st.enabled.arcs}) {
     FUZZ_CHECK(is_flag(flag));
   }
 }
@@ -63,7 +63,7 @@ void start_with(Platform& sys, const std::string& tail, float extent) {
   split_command_line(tail, app.st.cmd_words, MAX_WORD);
   check_words(app.st.cmd_words);
   apply_wait_switch(app);
-  app.st.model_extent = extent;
+  app.st.extent.largest = extent;
   apply_switches(app);
   check_switches(app.st);
 }

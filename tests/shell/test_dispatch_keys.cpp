@@ -16,7 +16,7 @@ namespace {
 constexpr float STEP = 20;  // the grid unit the editor starts with
 
 void press(test::EditorRig& rig, int code) {
-  rig.st.key_code = code;
+  rig.st.key.code = code;
   dispatch_key(rig.app);
 }
 
@@ -56,7 +56,7 @@ TEST(DispatchKeys, TheArcKeyInEveryForm) {
   for (int code : std::initializer_list<int>{'R', 'r', 189}) {
     auto rig = test::make_editor();
     press(*rig, code);
-    EXPECT_EQ(rig->st.arc_mode, 1) << "key " << code;
+    EXPECT_EQ(rig->st.editor.arc_mode, 1) << "key " << code;
   }
 }
 
@@ -69,7 +69,7 @@ TEST(DispatchKeys, TheKanaBesideThemDoNothing) {
     rig->cursor({40, 60, 80});
     press(*rig, code);
     expect_point(anchor_point(rig->st), 40, 60, 80, code);
-    EXPECT_EQ(rig->st.arc_mode, 0) << "key " << code;
+    EXPECT_EQ(rig->st.editor.arc_mode, 0) << "key " << code;
   }
 }
 

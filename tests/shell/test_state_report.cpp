@@ -12,11 +12,11 @@ namespace {
 
 TEST(StateReport, EveryGlobalScalarAndFlagIsDumped) {
   auto st = std::make_unique<State>();
-  st->list_done = 1;
-  st->list_cancel = 1;
-  st->list_again = 1;
-  st->save_cancelled = 1;
-  st->instant_turn = 1;
+  st->files.list_done = 1;
+  st->files.list_cancel = 1;
+  st->files.list_again = 1;
+  st->files.save_cancelled = 1;
+  st->view.instant_turn = 1;
   JsonWriter json;
   report_state(*st, json);
   const std::string text = json.text();

@@ -45,7 +45,7 @@ TEST(TaskName, FoldsCaseAndKanaWidth) {
 TEST(TaskName, OnlyInExerciseModeAndOnlyTheWholeName) {
   auto st = std::make_unique<State>();
   EXPECT_FALSE(is_task_name(*st, "ｶﾀﾞｲ1"));
-  st->task_name = "ｶﾀﾞｲ1";
+  st->exercise.task_name = "ｶﾀﾞｲ1";
   EXPECT_TRUE(is_task_name(*st, "ｶﾀﾞｲ1"));
   EXPECT_TRUE(is_task_name(*st, "カダイ1"));
   EXPECT_TRUE(is_task_name(*st, "ｶﾀﾞｲ１"));

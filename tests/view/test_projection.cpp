@@ -25,8 +25,8 @@ TEST_P(Projection, StandardViewsPutTheAxesWhereTheDrawingNeedsThem) {
   const auto& c = GetParam();
   auto rig = test::make_rig();
   State& st = rig->app.st;
-  st.yaw = c.yaw;
-  st.pitch = c.pitch;
+  st.view.yaw = c.yaw;
+  st.view.pitch = c.pitch;
   st.model.segment_count = 1;
   st.model.model_x[1] = c.x;
   st.model.model_y[1] = c.y;
@@ -64,11 +64,11 @@ TEST(Frame, ReferenceCentreSitsAtTheViewportCentre) {
     st.model.model_z[i] = 20;
   }
   for (float yaw : {0.0f, 45.0f, 130.0f}) {
-    st.yaw = yaw;
-    st.zoom = 2.875f;
+    st.view.yaw = yaw;
+    st.view.zoom = 2.875f;
     transform_view(rig->app);
     draw_frame(rig->app);
-    const int page = index_of(st.shown_page);
+    const int page = index_of(st.view.shown_page);
     EXPECT_EQ(rig->sys.gfx.pixel(page, 320, 200), WHITE) << yaw;
     EXPECT_EQ(rig->sys.gfx.shown_page(), page);
   }
@@ -78,16 +78,16 @@ TEST(Frame, TwoFramesDrawOnDifferentPagesAndClickWithTheZoom) {
   auto rig = test::make_rig();
   State& st = rig->app.st;
   load_default_solid(st);
-  st.shown_page = 0;
-  st.zoom = 2;
-  st.click_on = 1;
+  st.view.shown_page = 0;
+  st.view.zoom = 2;
+  st.view.click_on = 1;
   transform_view(rig->app);
   draw_frame(rig->app);
-  EXPECT_EQ(st.shown_page, 1);
+  EXPECT_EQ(st.view.shown_page, 1);
   EXPECT_EQ(rig->sys.gfx.shown_page(), 1);
   EXPECT_EQ(rig->sys.gfx.drawing_page(), 0);
   draw_frame(rig->app);
-  EXPECT_EQ(st.shown_page, 0);
+  EXPECT_EQ(st.view.shown_page, 0);
   EXPECT_EQ(rig->sys.gfx.shown_page(), 0);
   ASSERT_EQ(rig->sys.tones().size(), 2u);
   EXPECT_EQ(rig->sys.tones()[0].frequency, 600);
@@ -98,14 +98,14 @@ TEST(Frame, TwoFramesDrawOnDifferentPagesAndClickWithTheZoom) {
 TEST(Frame, DrawingModeOverlayMarksTheCursor) {
   auto rig = test::make_rig();
   State& st = rig->app.st;
-  st.yaw = 0;
-  st.pitch = 0;
-  st.zoom = 1;
-  st.drawing_mode = 1;
-  st.cursor_phase = 0;
+  st.view.yaw = 0;
+  st.view.pitch = 0;
+  st.view.zoom = 1;
+  st.editor.drawing_mode = 1;
+  st.editor.cursor_phase = 0;
   transform_view(rig->app);  // centre (0, 0, 0): the cursor at (320, 200)
   draw_frame(rig->app);
-  const int page = index_of(st.shown_page);
+  const int page = index_of(st.view.shown_page);
   EXPECT_EQ(rig->sys.gfx.pixel(page, 320, 200), RED);
   EXPECT_EQ(rig->sys.gfx.pixel(page, 325, 200), YELLOW);
 }
@@ -127,11 +127,11 @@ TEST(Frame, GuidePathAndMarkersFollowTheCursorPhase) {
     SCOPED_TRACE(c.phase);
     auto rig = test::make_rig();
     State& st = rig->app.st;
-    st.yaw = 0;
-    st.pitch = 0;
-    st.drawing_mode = 1;
-    st.guides_shown = 1;
-    st.cursor_phase = c.phase;
+    st.view.yaw = 0;
+    st.view.pitch = 0;
+    st.editor.drawing_mode = 1;
+    st.editor.guides_shown = 1;
+    st.editor.cursor_phase = c.phase;
     st.marker_x[4] = -160;
     st.marker_y[4] = 40;
     st.marker_x[5] = 80;
@@ -150,7 +150,7 @@ TEST(Frame, GuidePathAndMarkersFollowTheCursorPhase) {
 
     draw_frame(rig->app);
     const Graphics& g = rig->sys.gfx;
-    const int page = index_of(st.shown_page);
+    const int page = index_of(st.view.shown_page);
     const int end_x = c.phase == 0 ? 170 : 395;
     // Along x from the origin in cyan, then up in red.
     EXPECT_EQ(g.pixel(page, (320 + end_x) / 2, 200), CYAN);

@@ -43,7 +43,7 @@ TEST(ThirdAngleLayout, BuiltInSolidGivesTheTextbookNumbers) {
   // Then
   ASSERT_TRUE(plan.ok);
   EXPECT_FALSE(plan.prescaled);
-  EXPECT_EQ(st->zoom, 1);
+  EXPECT_EQ(st->view.zoom, 1);
   const ThirdAngleLayout& l = plan.layout;
   EXPECT_EQ(l.view_margin, 9);
   EXPECT_EQ(l.half_extent, 40);
@@ -93,8 +93,8 @@ TEST(ThirdAngleLayout, ZoomAndPrescalingFollowTheExtent) {
                                     << ", " << c.free_bytes << " bytes");
     ASSERT_TRUE(plan.ok);
     EXPECT_EQ(plan.prescaled, c.prescaled);
-    EXPECT_FLOAT_EQ(st->zoom, c.zoom);
-    EXPECT_EQ(st->model_extent, c.extent);
+    EXPECT_FLOAT_EQ(st->view.zoom, c.zoom);
+    EXPECT_EQ(st->extent.largest, c.extent);
     EXPECT_LE(plan.layout.total_bytes, c.free_bytes);
   }
 }
@@ -118,9 +118,9 @@ TEST(ThirdAngleLayout, PrescalingWorksInWholeWindowUnitsAndRestoresExactly) {
   // When it is sized: scaled by 90 / 250, each coordinate rounded down
   const ThirdAnglePlan plan = plan_third_angle(*st, THIRD_ANGLE_FREE_BYTES);
   ASSERT_TRUE(plan.prescaled);
-  EXPECT_EQ(st->extent_x, 90);
-  EXPECT_EQ(st->extent_y, 36);
-  EXPECT_EQ(st->extent_z, 18);
+  EXPECT_EQ(st->extent.x, 90);
+  EXPECT_EQ(st->extent.y, 36);
+  EXPECT_EQ(st->extent.z, 18);
   EXPECT_EQ(st->model.model_y[3], 35);  // INT(99.7 * 0.36) = INT(35.89)
   EXPECT_EQ(st->model.model_x[0], 45);  // the centre is scaled too
   EXPECT_EQ(plan.layout.view_margin, 10);
@@ -130,8 +130,8 @@ TEST(ThirdAngleLayout, PrescalingWorksInWholeWindowUnitsAndRestoresExactly) {
   EXPECT_EQ(st->model.model_x, before->model.model_x);
   EXPECT_EQ(st->model.model_y, before->model.model_y);
   EXPECT_EQ(st->model.model_z, before->model.model_z);
-  EXPECT_EQ(st->model_extent, 250);
-  EXPECT_EQ(st->extent_y, 100);
+  EXPECT_EQ(st->extent.largest, 250);
+  EXPECT_EQ(st->extent.y, 100);
 }
 
 TEST(ThirdAngleLayout, MoreThan220SegmentsArePrescaledEvenWhenSmall) {
@@ -140,8 +140,8 @@ TEST(ThirdAngleLayout, MoreThan220SegmentsArePrescaledEvenWhenSmall) {
   const ThirdAnglePlan plan = plan_third_angle(*st, THIRD_ANGLE_FREE_BYTES);
   ASSERT_TRUE(plan.ok);
   EXPECT_TRUE(plan.prescaled);
-  EXPECT_EQ(st->zoom, 1);
-  EXPECT_EQ(st->model_extent, 55);
+  EXPECT_EQ(st->view.zoom, 1);
+  EXPECT_EQ(st->extent.largest, 55);
   EXPECT_EQ(st->model.model_x[2], 0);  // INT(0.25)
 }
 
