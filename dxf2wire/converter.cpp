@@ -16,13 +16,13 @@
 #include <memory>
 #include <stdexcept>
 
-#include "dxf2wire/dxf_reader.h"
-#include "dxf2wire/input_form.h"
-#include "dxf2wire/line_entities_pass.h"
-#include "dxf2wire/line_source.h"
-#include "dxf2wire/output_buffer.h"
-#include "dxf2wire/segment_pipeline.h"
-#include "dxf2wire/work_file.h"
+#include "dxf2wire/reading/dxf_reader.h"
+#include "dxf2wire/reading/input_form.h"
+#include "dxf2wire/lines/line_entities_pass.h"
+#include "dxf2wire/reading/line_source.h"
+#include "dxf2wire/lines/output_buffer.h"
+#include "dxf2wire/lines/segment_pipeline.h"
+#include "dxf2wire/lines/work_file.h"
 #include "model/model_file.h"
 #include "platform/number_form.h"
 

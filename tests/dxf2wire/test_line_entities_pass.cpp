@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "dxf2wire/line_entities_pass.h"
-#include "dxf2wire/line_source.h"
+#include "dxf2wire/lines/line_entities_pass.h"
+#include "dxf2wire/reading/line_source.h"
 
 namespace wv {
 namespace {
