@@ -7,9 +7,10 @@
 
 #include "dxf2wire/entities/drawing_walker.h"
 #include "dxf2wire/entities/edge_set.h"
-#include "dxf2wire/lines/output_buffer.h"
 #include "dxf2wire/entities/placement.h"
+#include "dxf2wire/lines/output_buffer.h"
 #include "dxf2wire/lines/work_file.h"
+#include "dxf2wire/reading/file_message.h"
 
 namespace wv {
 namespace {
@@ -49,15 +50,13 @@ class SegmentWriter : public EdgeOut {
       ++report_.duplicates;
       return;
     }
-    for (const float v : e) {
-      if (v > result.max_coord) result.max_coord = v;
-    }
+    for (const float v : e) result.take_coordinate(v);
     out_.append({reinterpret_cast<const char*>(e), sizeof e});
     ++result.count;
   }
   bool flush() { return out_.flush(); }
 
-  PassResult result;
+  SegmentRecords result;
 
  private:
   OutputBuffer out_;
@@ -85,18 +84,14 @@ class ExtentWriter : public EdgeOut {
   OutputBuffer out_;
 };
 
-[[noreturn]] void work_file_failed() {
-  throw std::runtime_error(std::string("Cannot write the work file: ") +
-                           std::strerror(errno));
-}
-
 }  // namespace
 
-PassResult all_entities_pass(GroupSource& groups,
-                             const PlacementOptions& options,
-                             const std::string& directory,
-                             std::FILE* segments_out, ConversionReport& report,
-                             const std::function<void()>& on_entities) {
+SegmentRecords all_entities_pass(GroupSource& groups,
+                                 const PlacementOptions& options,
+                                 const std::string& directory,
+                                 std::FILE* segments_out,
+                                 ConversionReport& report,
+                                 const std::function<void()>& on_entities) {
   report.model_limit = MAX_MODEL_SEGMENTS;
   WalkOptions walk;
   walk.arc_segments = options.arc_segments;
@@ -105,7 +100,7 @@ PassResult all_entities_pass(GroupSource& groups,
   SegmentWriter segments(segments_out, report);
   if (!options.fit) {
     DrawingWalker(groups, walk, segments, report).run(on_entities);
-    if (!segments.flush()) work_file_failed();
+    if (!segments.flush()) throw_cannot("write", THE_WORK_FILE);
     report.segments_written = segments.result.count;
     return segments.result;
   }
@@ -115,25 +110,24 @@ PassResult all_entities_pass(GroupSource& groups,
   {
     ExtentWriter extent_writer(placed.file());
     DrawingWalker(groups, walk, extent_writer, report).run(on_entities);
-    if (!extent_writer.flush() || !placed.close()) work_file_failed();
+    if (!extent_writer.flush() || !placed.close())
+      throw_cannot("write", THE_WORK_FILE);
     count = extent_writer.count;
     extent = extent_writer.extent;
   }
   if (!placed.reopen_for_reading()) {
-    throw std::runtime_error(std::string("Cannot read the work file: ") +
-                             std::strerror(errno));
+    throw_cannot("read", THE_WORK_FILE);
   }
   const Affine fit = fit_map(extent, options.fit_size);
   for (std::uint64_t i = 0; i < count; ++i) {
     double e[6];
     if (std::fread(e, sizeof e, 1, placed.file()) != 1) {
       if (!std::ferror(placed.file())) errno = EIO;
-      throw std::runtime_error(std::string("Cannot read the work file: ") +
-                               std::strerror(errno));
+      throw_cannot("read", THE_WORK_FILE);
     }
     segments.edge(fit.apply({e[0], e[1], e[2]}), fit.apply({e[3], e[4], e[5]}));
   }
-  if (!segments.flush()) work_file_failed();
+  if (!segments.flush()) throw_cannot("write", THE_WORK_FILE);
   report.segments_written = segments.result.count;
   return segments.result;
 }

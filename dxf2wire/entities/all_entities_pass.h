@@ -3,12 +3,12 @@
 // the segment work file (six floats each).
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 
 #include "dxf2wire/entities/conversion_report.h"
+#include "dxf2wire/lines/segment_records.h"
 #include "dxf2wire/reading/group_source.h"
 
 namespace wv {
@@ -21,18 +21,14 @@ struct PlacementOptions {
   bool keep_centre_lines = false;
 };
 
-struct PassResult {
-  std::uint64_t count = 0;
-  float max_coord = 0;
-};
-
 // Read the drawing from groups and append its segments to segments_out.
 // directory holds the work file of --fit (edges in double, placed once
 // the drawing's extent is known). Throws std::runtime_error or DxfError.
-PassResult all_entities_pass(GroupSource& groups,
-                             const PlacementOptions& options,
-                             const std::string& directory,
-                             std::FILE* segments_out, ConversionReport& report,
-                             const std::function<void()>& on_entities);
+SegmentRecords all_entities_pass(GroupSource& groups,
+                                 const PlacementOptions& options,
+                                 const std::string& directory,
+                                 std::FILE* segments_out,
+                                 ConversionReport& report,
+                                 const std::function<void()>& on_entities);
 
 }  // namespace wv

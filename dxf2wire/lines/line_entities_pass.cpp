@@ -1,24 +1,17 @@
-// Blocks of about a mebibyte, each cut before a code-0 group, go round a
-// ring of slots, one per helper thread (as the second pass's pipeline).
-// Built with WV_NO_THREADS (the page), each block is read on the calling
-// thread as soon as it is cut, with the same records.
+// Blocks of about a mebibyte, each cut before a code-0 group, go round the
+// helper ring; each block is read with the group reader and the LINE
+// grammar of the sequential pass, and a fault anywhere makes the pass give
+// up.
 #include "dxf2wire/lines/line_entities_pass.h"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "dxf2wire/reading/decimal_parse.h"
+#include "dxf2wire/lines/helper_ring.h"
+#include "dxf2wire/lines/line_grammar.h"
+#include "dxf2wire/reading/block_lines.h"
 #include "dxf2wire/reading/dxf_reader.h"
-#include "dxf2wire/reading/line_source.h"
-
-#ifndef WV_NO_THREADS
-#include <thread>
-
-#include "dxf2wire/lines/helper_count.h"
-#include "dxf2wire/lines/slot_handshake.h"
-#endif
 
 namespace wv {
 namespace {
@@ -28,122 +21,51 @@ constexpr std::size_t BLOCK = 1 << 20;
 // size (a huge entity, or megabytes without a line end) is left to the
 // sequential reader, whose memory stays the same whatever the file.
 constexpr std::size_t LARGEST_BLOCK = 4 * BLOCK;
-// The sequential reader cuts lines that do not fit its buffer; the files
-// that have such lines are left to it.
-constexpr std::size_t LONGEST_LINE = LineSource::BUFFER_SIZE - 2;
+constexpr unsigned MAX_HELPERS = 6;
 
 enum class BlockEnd { MORE, ENDSEC, GIVE_UP };
 
 struct BlockResult {
   std::vector<float> records;  // six numbers per LINE
-  float max_coord = 0;
+  SegmentRecords tally;
   BlockEnd end = BlockEnd::MORE;
 };
 
-// The lines of a block, as LineSource gives them: without the line feed
-// and one carriage return before it.
-class BlockLines {
- public:
-  BlockLines(const char* begin, const char* end) : p_(begin), end_(end) {}
-  // False at the block's end, and for a line too long to vouch for (then
-  // too_long is set).
-  bool next(std::string_view& line) {
-    if (p_ == end_) return false;
-    const void* found =
-        std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_));
-    const char* const stop = found ? static_cast<const char*>(found) : end_;
-    std::size_t length = static_cast<std::size_t>(stop - p_);
-    if (length > LONGEST_LINE) {
-      too_long = true;
-      return false;
-    }
-    if (length > 0 && p_[length - 1] == '\r') --length;
-    line = std::string_view(p_, length);
-    p_ = found ? stop + 1 : end_;
-    return true;
+struct RecordVector {
+  std::vector<float>& records;
+  void line(const float (&record)[6]) {
+    records.insert(records.end(), record, record + 6);
   }
-  bool too_long = false;
-
- private:
-  const char* p_;
-  const char* end_;
 };
 
-bool coordinate(std::string_view line, float& value) {
-  return parse_float(line, value);  // a tiny value is refused in ENTITIES
-}
-
-// The groups of one block, as FirstPass reads them: LINE records from the
-// points 10 and 11 of each LINE entity, every other point checked. A
-// block other than the last ends before a code-0 group, which ends the
-// LINE entity open there.
+// The groups of one block, as the sequential pass reads them. A block
+// other than the last ends before a code-0 group, which ends the LINE
+// entity open there.
 void read_block(const char* begin, const char* end, bool last, bool any_version,
                 BlockResult& result) {
   result.records.clear();
-  result.max_coord = 0;
   result.end = BlockEnd::GIVE_UP;
   BlockLines lines(begin, end);
-  bool in_line = false;
-  float record[6] = {0, 0, 0, 0, 0, 0};
-  auto finish_line = [&] {
-    if (in_line)
-      result.records.insert(result.records.end(), record, record + 6);
-    in_line = false;
-  };
-  std::string_view line;
-  int code = 0;
-  bool code_read = false;  // the code read ahead after a point without Z
-  for (;;) {
-    if (!code_read) {
-      if (!lines.next(line)) break;
-      if (!parse_code_line(line, code)) return;
-    }
-    code_read = false;
-    if (is_point_code(code)) {
-      float point[3] = {0, 0, 0};
-      int next = 0;
-      if (!lines.next(line) || !coordinate(line, point[0])) return;
-      if (!lines.next(line) || !parse_code_line(line, next) ||
-          next != code + 10) {
-        return;
-      }
-      if (!lines.next(line) || !coordinate(line, point[1])) return;
-      if (lines.next(line)) {
-        if (!parse_code_line(line, next)) return;
-        if (next == code + 20) {
-          if (!lines.next(line) || !coordinate(line, point[2])) return;
-        } else {
-          code_read = true;  // the next group's code
-        }
-      } else if (last || lines.too_long) {
-        return;
-      }
-      if (in_line && (code == 10 || code == 11)) {
-        std::memcpy(record + (code == 10 ? 0 : 3), point, sizeof point);
-        for (const float v : point) {
-          if (v > result.max_coord) result.max_coord = v;
-        }
-      }
-      if (code_read) code = next;
-      continue;
-    }
-    if (!any_version && !is_text_code(code) && !is_number_code(code)) return;
-    if (!lines.next(line)) return;  // a code without its value
-    if (code == 0) {
-      finish_line();
-      if (line == "ENDSEC") {
+  GroupReader<BlockLines> reader(lines, any_version);
+  reader.enter_entities();
+  RecordVector sink{result.records};
+  LineGrammar<RecordVector> grammar(sink);
+  try {
+    while (reader.read_group()) {
+      if (grammar.take(reader)) {
+        result.tally = grammar.records;
         result.end = BlockEnd::ENDSEC;
         return;
       }
-      if (line == "LINE") {
-        in_line = true;
-        std::fill(record, record + 6, 0.0f);
-      }
     }
+  } catch (const DxfError&) {
+    return;  // the sequential reader says what is wrong
   }
-  // The end of the file inside the section, or a line too long.
-  if (last || lines.too_long) return;
-  finish_line();
+  // The end of the file inside the section, a group cut by the block's
+  // end, or a line too long.
+  if (last || reader.ended_inside_group() || lines.too_long()) return;
+  grammar.finish_entity();
+  result.tally = grammar.records;
   result.end = BlockEnd::MORE;
 }
 
@@ -239,7 +161,7 @@ class BlockCutter {
 
 struct Collector {
   OutputBuffer& out;
-  LineRecords& result;
+  SegmentRecords& result;
   bool ended = false;  // ENDSEC reached
   bool gave_up = false;
 
@@ -251,95 +173,39 @@ struct Collector {
     }
     out.append({reinterpret_cast<const char*>(block.records.data()),
                 block.records.size() * sizeof(float)});
-    result.count += block.records.size() / 6;
-    if (block.max_coord > result.max_coord) result.max_coord = block.max_coord;
+    result.add(block.tally);
     if (block.end == BlockEnd::ENDSEC) ended = true;
   }
   bool stopped() const { return ended || gave_up; }
 };
 
-}  // namespace
-
-#ifdef WV_NO_THREADS
-
-bool read_line_entities(std::string_view buffered, std::FILE* file,
-                        bool any_version, OutputBuffer& out,
-                        LineRecords& result) {
-  BlockCutter cutter(buffered, file);
-  Collector collector{out, result};
-  std::vector<char> data;
-  BlockResult block;
-  bool last = false;
-  while (!collector.stopped() && cutter.next(data, last)) {
-    read_block(data.data(), data.data() + data.size(), last, any_version,
-               block);
-    collector.take(block);
-  }
-  return collector.ended;
-}
-
-#else
-
-namespace {
-
-constexpr unsigned MAX_HELPERS = 6;
-
-struct Slot : SlotHandshake {
+struct Slot {
   std::vector<char> data;
   bool last = false;
-  bool any_version = false;
   BlockResult result;
-  bool busy = false;  // the main thread's own: a block is out
 };
 
-void helper(Slot& slot) {
-  while (slot.wait_for(Slot::State::FILLED, Slot::State::STOP) ==
-         Slot::State::FILLED) {
-    read_block(slot.data.data(), slot.data.data() + slot.data.size(), slot.last,
-               slot.any_version, slot.result);
-    slot.set(Slot::State::DONE);
-  }
-}
-
 }  // namespace
 
 bool read_line_entities(std::string_view buffered, std::FILE* file,
                         bool any_version, OutputBuffer& out,
-                        LineRecords& result) {
-  const unsigned helpers = helper_count(MAX_HELPERS);
-  std::vector<std::unique_ptr<Slot> > slots;
-  std::vector<std::thread> threads;
-  for (unsigned i = 0; i < helpers; ++i) {
-    slots.push_back(std::make_unique<Slot>());
-    slots.back()->any_version = any_version;
-    threads.emplace_back(helper, std::ref(*slots.back()));
-  }
+                        SegmentRecords& result) {
   BlockCutter cutter(buffered, file);
   Collector collector{out, result};
-  std::size_t b = 0;
-  for (;; ++b) {
-    Slot& slot = *slots[b % helpers];
-    if (slot.busy) {
-      slot.wait_for(Slot::State::DONE, Slot::State::DONE);
-      collector.take(slot.result);
-      slot.busy = false;
-    }
+  HelperRing<Slot> ring(
+      MAX_HELPERS,
+      [any_version](Slot& slot) {
+        read_block(slot.data.data(), slot.data.data() + slot.data.size(),
+                   slot.last, any_version, slot.result);
+      },
+      [&collector](Slot& slot) { collector.take(slot.result); });
+  for (;;) {
+    Slot& slot = ring.next_slot();
     if (collector.stopped() || !cutter.next(slot.data, slot.last)) break;
-    slot.busy = true;
-    slot.set(Slot::State::FILLED);
+    ring.hand_out();
   }
-  // The blocks still out, in order.
-  for (std::size_t i = 1; i < helpers; ++i) {
-    Slot& slot = *slots[(b + i) % helpers];
-    if (!slot.busy) continue;
-    slot.wait_for(Slot::State::DONE, Slot::State::DONE);
-    collector.take(slot.result);
-  }
-  for (auto& slot : slots) slot->set(Slot::State::STOP);
-  for (auto& thread : threads) thread.join();
+  ring.collect_all();
   return collector.ended;
 }
-
-#endif
 
 }  // namespace wv

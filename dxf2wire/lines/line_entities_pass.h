@@ -12,18 +12,13 @@
 // reader, which gives the same records or the same message.
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
 #include "dxf2wire/lines/output_buffer.h"
+#include "dxf2wire/lines/segment_records.h"
 
 namespace wv {
-
-struct LineRecords {
-  std::uint64_t count = 0;  // LINE records written
-  float max_coord = 0;      // largest coordinate of their points
-};
 
 // buffered: the text already read from file after the ENTITIES line (it
 // starts with a code line); file: the rest. True when the section was
@@ -31,6 +26,6 @@ struct LineRecords {
 // caller must read it sequentially (out may hold part of the records).
 bool read_line_entities(std::string_view buffered, std::FILE* file,
                         bool any_version, OutputBuffer& out,
-                        LineRecords& result);
+                        SegmentRecords& result);
 
 }  // namespace wv

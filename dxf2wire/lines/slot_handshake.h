@@ -1,7 +1,7 @@
 // The handshake of a block handed to a helper thread: the main thread
 // fills the slot, a helper works on it and marks it done, the main thread
-// takes the result and frees it; STOP ends the helper. Shared by the
-// threaded ENTITIES reading and the threaded formatting of the records.
+// takes the result and frees it; STOP ends the helper. The helper ring's
+// slots (helper_ring.h) keep one each.
 #pragma once
 
 #include <condition_variable>

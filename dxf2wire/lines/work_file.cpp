@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dxf2wire/reading/file_message.h"
+
 namespace wv {
 namespace {
 
@@ -122,11 +124,10 @@ WorkFile::WorkFile(const std::string& directory) {
     }
     if (errno != EEXIST) break;
   }
-  const std::string reason = std::strerror(errno);
-  throw std::runtime_error(
-      "Cannot create a work file in " +
-      (directory.empty() ? std::string("the current directory") : directory) +
-      ": " + reason);
+  throw_cannot("create",
+               "a work file in " + (directory.empty()
+                                        ? std::string("the current directory")
+                                        : directory));
 }
 
 WorkFile::~WorkFile() {

@@ -14,6 +14,7 @@
 #include "platform/number_form.h"
 
 namespace wv {
+
 bool parse_code_line(std::string_view line, int& code) {
   // The usual form, blanks and up to five digits, is read here; anything
   // else (signs, tabs, trailing blanks) by parse_int.
@@ -35,34 +36,42 @@ bool parse_code_line(std::string_view line, int& code) {
   return true;
 }
 
-DxfReader::DxfReader(LineSource& source, bool any_version)
+int group_code_of(std::string_view line, long line_number, bool cut) {
+  constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+  if (line_number == 1 && line.substr(0, 3) == BYTE_ORDER_MARK) {
+    line.remove_prefix(BYTE_ORDER_MARK.size());
+  }
+  int code = 0;
+  // A line longer than the buffer has lost its end: what is left of it is
+  // not the code.
+  if (!parse_code_line(line, code) || cut) {
+    throw DxfError("Invalid group code line " + quoted(line) + " (line " +
+                   std::to_string(line_number) + ")");
+  }
+  return code;
+}
+
+template <class Lines>
+GroupReader<Lines>::GroupReader(Lines& source, bool any_version)
     : source_(source), any_version_(any_version) {}
 
-DxfReader::CodeRead DxfReader::read_code(int& code) {
+template <class Lines>
+typename GroupReader<Lines>::CodeRead GroupReader<Lines>::read_code(int& code) {
   std::string_view line;
   if (!source_.next(line)) return CodeRead::END;
-  // A byte-order mark before the first code is no part of it.
-  if (source_.line_number() == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") {
-    line.remove_prefix(3);
-  }
-  int value = 0;
-  if (!parse_code_line(line, value) || source_.last_line_cut()) {
-    // A line longer than the buffer has lost its end: what is left of it
-    // is not the code.
-    throw DxfError("Invalid group code line " + quoted(line) + " (line " +
-                   std::to_string(source_.line_number()) + ")");
-  }
-  code = value;
+  code = group_code_of(line, source_.line_number(), source_.last_line_cut());
   return CodeRead::CODE;
 }
 
-bool DxfReader::read_value(std::string_view& value) {
-  return source_.next(value);
+template <class Lines>
+bool GroupReader<Lines>::read_value(std::string_view& value) {
+  return inside(source_.next(value));
 }
 
-bool DxfReader::read_coordinate(float& coordinate) {
+template <class Lines>
+bool GroupReader<Lines>::read_coordinate(float& coordinate) {
   std::string_view line;
-  if (!source_.next(line)) return false;
+  if (!source_.next(line)) return inside(false);
   float value = 0;
   // The start of a cut line may read as a number, but not as the number
   // the whole line holds.
@@ -75,7 +84,8 @@ bool DxfReader::read_coordinate(float& coordinate) {
   return true;
 }
 
-bool DxfReader::read_group() {
+template <class Lines>
+bool GroupReader<Lines>::read_group() {
   int code = 0;
   if (pending_code_) {
     code = *pending_code_;
@@ -102,7 +112,7 @@ bool DxfReader::read_group() {
   }
   int next = 0;
   if (!read_coordinate(point_x) || read_code(next) == CodeRead::END) {
-    return false;
+    return inside(false);
   }
   if (next != code + 10) {
     throw DxfError("Invalid Y coord code" + format_number(next));
@@ -110,7 +120,7 @@ bool DxfReader::read_group() {
   if (!read_coordinate(point_y)) return false;
   point_z = 0;
   if (read_code(next) == CodeRead::END) {
-    pending_end_ = true;  // a two-dimensional point ends the file
+    pending_end_ = true;  // a two-dimensional point ends the lines
   } else if (next == code + 20) {
     if (!read_coordinate(point_z)) return false;
   } else {
@@ -118,5 +128,8 @@ bool DxfReader::read_group() {
   }
   return true;
 }
+
+template class GroupReader<LineSource>;
+template class GroupReader<BlockLines>;
 
 }  // namespace wv

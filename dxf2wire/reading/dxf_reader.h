@@ -1,6 +1,7 @@
-// The DXF group reader: one group per call, a point (X, Y and an optional
-// Z group) as one group, with the look-ahead that takes two-dimensional
-// points.
+// The DXF group grammar, the one every pass reads the format with: a code
+// line and its value line, a point (X, Y and an optional Z group) as one
+// group, with the look-ahead that takes two-dimensional points, and the
+// byte-order mark before the first code.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "dxf2wire/reading/block_lines.h"
 #include "dxf2wire/reading/line_source.h"
 
 namespace wv {
@@ -31,16 +33,24 @@ inline bool is_point_code(int code) {
 }
 // A code line ("  0", " 10"): false unless it holds a 16-bit integer.
 bool parse_code_line(std::string_view line, int& code);
+// The code of the code line numbered line_number (a byte-order mark
+// before the file's first code is no part of it); cut: the line lost its
+// end. Throws DxfError "Invalid group code line ..." unless it is one.
+int group_code_of(std::string_view line, long line_number, bool cut);
 
-class DxfReader {
+// Lines is LineSource (a file) or BlockLines (a block in memory).
+template <class Lines>
+class GroupReader {
  public:
   // any_version: pass over the group codes of later DXF versions (100,
   // 102, 330, ...) instead of stopping at them.
-  DxfReader(LineSource& source, bool any_version);
+  GroupReader(Lines& source, bool any_version);
 
   // Read the next group into group_code and group_value or the point.
-  // False at the end of the file, also inside a group.
+  // False at the end of the lines, also inside a group (then
+  // ended_inside_group()).
   bool read_group();
+  bool ended_inside_group() const { return inside_group_; }
   // From now on the groups are those of the ENTITIES section: a
   // coordinate too small for a float is refused there and read as 0
   // everywhere else (unused header variables of real drawings hold such
@@ -58,14 +68,25 @@ class DxfReader {
   CodeRead read_code(int& code);
   bool read_value(std::string_view& value);
   bool read_coordinate(float& coordinate);
+  bool inside(bool read) {
+    if (!read) inside_group_ = true;
+    return read;
+  }
 
-  LineSource& source_;
+  Lines& source_;
   bool any_version_;
   // The code read ahead after a point without Z, handed to the next
   // read_group. Kept apart from "none", so a code 0 read ahead is not lost.
   std::optional<int> pending_code_;
   bool pending_end_ = false;
   bool in_entities_ = false;
+  bool inside_group_ = false;
 };
+
+extern template class GroupReader<LineSource>;
+extern template class GroupReader<BlockLines>;
+
+// The reader of a file.
+using DxfReader = GroupReader<LineSource>;
 
 }  // namespace wv

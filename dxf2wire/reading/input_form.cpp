@@ -1,5 +1,7 @@
 #include "dxf2wire/reading/input_form.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
@@ -64,6 +66,11 @@ class Reader {
 };
 
 }  // namespace
+
+bool is_regular(std::FILE* file) {
+  struct stat st {};
+  return ::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 InputForm detect_form(std::FILE* input) {
   std::string head(PROBE, '\0');

@@ -8,6 +8,9 @@
 
 namespace wv {
 
+// True for a regular file (not a pipe, a terminal or a device).
+bool is_regular(std::FILE* file);
+
 enum class InputForm { TEXT, CR_ONLY, BINARY };
 
 // The form of the file open in input, from its first bytes (read and then

@@ -129,7 +129,7 @@ bool read_threaded(const std::string& text, bool any_version, Records& out) {
     FUZZ_CHECK(reader.read_group() && reader.read_group());
     if (!lines.skipping()) {
       OutputBuffer buffer(sink.file());
-      LineRecords result;
+      SegmentRecords result;
       vouched =
           read_line_entities(lines.unread(), file, any_version, buffer, result);
       FUZZ_CHECK(buffer.flush());
