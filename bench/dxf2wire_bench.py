@@ -3,7 +3,7 @@
 entities (the per-segment echo goes to /dev/null).
 
     bench/dxf2wire_bench.py [--lines N] [--keep DIR] [--long-digits F]
-                            [--reader PATH] PATH/TO/dxf2wire
+                            [--reader PATH] [--cpus LIST] PATH/TO/dxf2wire
 
 Prints the input size, the wall time of the whole conversion, the
 throughput in MB/s of DXF read (1 MB = 10^6 bytes) and the peak resident
@@ -12,7 +12,9 @@ memory of the converter. With --reader (bench/from_chars_reader of a
 and of that bare std::from_chars reader of the same file are taken in
 turn, and the time of each against the reader's is shown. --long-digits F
 writes the fraction F of the coordinates with 17 digits, as CAD programs
-write doubles (real drawings: about 0.35). Build it without sanitizers for the figures
+write doubles (real drawings: about 0.35; 1 for the full-precision file). --cpus LIST
+runs every program, the reader included, under taskset -c LIST (one core:
+--cpus 5). Build it without sanitizers for the figures
 (cmake -B build -DCMAKE_BUILD_TYPE=Release). Standard library only.
 """
 import argparse
@@ -90,6 +92,7 @@ def main():
     parser.add_argument('--runs', type=int, default=5)
     parser.add_argument('--long-digits', type=float, default=0.0)
     parser.add_argument('--reader', help='bench/from_chars_reader')
+    parser.add_argument('--cpus', help='taskset -c LIST for every run')
     args = parser.parse_args()
 
     work = Path(args.keep or tempfile.mkdtemp(prefix='dxf2wire-bench-'))
@@ -111,6 +114,10 @@ def main():
                                str(source), model],
             'from_chars reader': [args.reader, str(source)],
         }
+    if args.cpus:
+        taskset = shutil.which('taskset') or sys.exit('taskset is missing')
+        commands = {name: [taskset, '-c', args.cpus] + command
+                    for name, command in commands.items()}
     best = {}
     peak = {}
     try:
@@ -136,6 +143,7 @@ def main():
         reader = best['from_chars reader']
         print(f'machine load       {os.getloadavg()[0]:.2f} '
               f'(1-minute average, {os.cpu_count()} processors)')
+        print(f'CPUs of the runs   {args.cpus or "all"}')
         for name in commands:
             print(f'{name or "(classic)":18} {best[name]:.3f} s  '
                   f'{size / 1e6 / best[name]:5.0f} MB/s  '

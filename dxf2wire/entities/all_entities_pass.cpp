@@ -18,6 +18,7 @@ namespace {
 // The most segments one model takes: the set that keeps each edge once
 // grows with it. wireview shows the first 1000.
 constexpr std::uint64_t MAX_MODEL_SEGMENTS = 500000;
+static_assert(MAX_MODEL_SEGMENTS <= EdgeSet::CAPACITY);
 
 float to_float(double value) {
   if (!(value >= -std::numeric_limits<float>::max() &&
