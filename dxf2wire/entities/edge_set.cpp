@@ -31,13 +31,17 @@ std::uint64_t hash_of(const float* v) {
   return mix(words[0] ^ mix(words[1] ^ mix(words[2] + 0x9e3779b97f4a7c15ull)));
 }
 
-// The hash's upper 32 bits mapped onto [0, slots) by a multiplication
-// (the table's size is no power of two); their top bits are the slot's
-// tag.
-std::size_t home_of(std::uint32_t high, std::size_t slots) {
-  return static_cast<std::size_t>((std::uint64_t{high} * slots) >> 32);
+// The slot an edge's probe starts at: the hash's upper 32 bits mapped
+// onto [0, slots) by a multiplication (the table's size is no power of
+// two).
+std::size_t home_of(std::uint64_t hash, std::size_t slots) {
+  return static_cast<std::size_t>(((hash >> 32) * slots) >> 32);
 }
-std::uint32_t tag_of(std::uint32_t high) { return high >> INDEX_BITS; }
+// The slot's tag, from other bits of the hash than the home's: edges
+// whose probes start near each other seldom share it.
+std::uint32_t tag_of(std::uint64_t hash) {
+  return static_cast<std::uint32_t>(hash) >> INDEX_BITS;
+}
 
 }  // namespace
 
@@ -49,10 +53,10 @@ bool EdgeSet::insert(const float (&edge)[6]) {
     for (int i = 0; i < 3; ++i) std::swap(k.v[i], k.v[i + 3]);
   }
   if ((count_ + 1) * 5 > slots_.size() * 4) grow();
-  const std::uint32_t high = static_cast<std::uint32_t>(hash_of(k.v) >> 32);
-  const std::uint32_t tag = tag_of(high);
+  const std::uint64_t hash = hash_of(k.v);
+  const std::uint32_t tag = tag_of(hash);
   const std::size_t size = slots_.size();
-  for (std::size_t i = home_of(high, size);; i = i + 1 == size ? 0 : i + 1) {
+  for (std::size_t i = home_of(hash, size);; i = i + 1 == size ? 0 : i + 1) {
     const std::uint32_t slot = slots_[i];
     if (slot == 0) {
       if (count_ % BLOCK == 0) blocks_.emplace_back(new Key[BLOCK]);
@@ -69,18 +73,16 @@ bool EdgeSet::insert(const float (&edge)[6]) {
 }
 
 void EdgeSet::grow() {
-  std::vector<std::uint32_t> old;
-  old.swap(slots_);
-  slots_.assign(old.empty() ? FIRST_SLOTS : old.size() + old.size() / 2, 0);
+  slots_.assign(
+      slots_.empty() ? FIRST_SLOTS : slots_.size() + slots_.size() / 2, 0);
   const std::size_t size = slots_.size();
-  for (const std::uint32_t slot : old) {
-    if (slot == 0) continue;
-    // The home slot again, from the stored edge's hash.
-    const Key& k = key((slot & INDEX_MASK) - 1);
-    const std::uint32_t high = static_cast<std::uint32_t>(hash_of(k.v) >> 32);
-    std::size_t i = home_of(high, size);
+  // The edges in the order they were stored, which reads them in turn.
+  for (std::uint64_t index = 0; index < count_; ++index) {
+    const std::uint64_t hash = hash_of(key(index).v);
+    std::size_t i = home_of(hash, size);
     while (slots_[i] != 0) i = i + 1 == size ? 0 : i + 1;
-    slots_[i] = slot;
+    slots_[i] =
+        tag_of(hash) << INDEX_BITS | static_cast<std::uint32_t>(index + 1);
   }
 }
 

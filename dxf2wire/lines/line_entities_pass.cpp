@@ -12,6 +12,7 @@
 #include "dxf2wire/lines/line_grammar.h"
 #include "dxf2wire/reading/block_lines.h"
 #include "dxf2wire/reading/dxf_reader.h"
+#include "dxf2wire/reading/line_feeds.h"
 
 namespace wv {
 namespace {
@@ -83,8 +84,7 @@ std::size_t cut_point(const char* data, std::size_t size) {
   const void* last = memrchr(data, '\n', size);
   if (last == nullptr) return 0;
   const char* line_end = static_cast<const char*>(last);
-  std::size_t lines = static_cast<std::size_t>(
-      std::count(data, line_end + 1, '\n'));  // lines before line_end + 1
+  std::size_t lines = count_line_feeds(data, line_end + 1);  // lines before it
   while (line_end != data) {
     const void* previous =
         memrchr(data, '\n', static_cast<std::size_t>(line_end - data));

@@ -3,9 +3,9 @@
 // reading of the ENTITIES section reads its blocks through it.
 #pragma once
 
-#include <cstring>
 #include <string_view>
 
+#include "dxf2wire/reading/line_feeds.h"
 #include "dxf2wire/reading/line_source.h"
 
 namespace wv {
@@ -21,9 +21,8 @@ class BlockLines {
   // too_long() is set).
   bool next(std::string_view& line) {
     if (p_ == end_) return false;
-    const void* found =
-        std::memchr(p_, '\n', static_cast<std::size_t>(end_ - p_));
-    const char* const stop = found ? static_cast<const char*>(found) : end_;
+    const char* const found = find_line_feed(p_, end_);
+    const char* const stop = found ? found : end_;
     std::size_t length = static_cast<std::size_t>(stop - p_);
     if (length > LONGEST_LINE) {
       too_long_ = true;
