@@ -4,7 +4,6 @@
 // up.
 #include "dxf2wire/lines/line_entities_pass.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -76,20 +75,26 @@ bool is_code_zero(const char* begin, const char* end) {
   return end - begin == 1 && *begin == '0';
 }
 
+// The start of the line that ends at line_end (the first byte behind the
+// line feed before it, or data). A plain loop: the memrchr of a sanitizer
+// build checks the whole range before it on every call.
+const char* line_start_of(const char* data, const char* line_end) {
+  while (line_end != data && line_end[-1] != '\n') --line_end;
+  return line_end;
+}
+
 // Where the block data[0, size) can end: the start of its last code-0
 // line ("  0", an even line from the block's start) after the first
 // line, 0 when there is none. Only whole lines count (those before the
 // last line feed).
 std::size_t cut_point(const char* data, std::size_t size) {
-  const void* last = memrchr(data, '\n', size);
-  if (last == nullptr) return 0;
-  const char* line_end = static_cast<const char*>(last);
-  std::size_t lines = count_line_feeds(data, line_end + 1);  // lines before it
+  const char* line_end = line_start_of(data, data + size);
+  if (line_end == data) return 0;
+  --line_end;  // the last line feed
+  std::size_t lines =
+      count_line_feeds(data, line_end + 1);  // lines before line_end + 1
   while (line_end != data) {
-    const void* previous =
-        memrchr(data, '\n', static_cast<std::size_t>(line_end - data));
-    const char* line_start =
-        previous ? static_cast<const char*>(previous) + 1 : data;
+    const char* line_start = line_start_of(data, line_end);
     --lines;  // the index of the line [line_start, line_end)
     if (line_start == data) return 0;
     if (lines % 2 == 0 && is_code_zero(line_start, line_end)) {
