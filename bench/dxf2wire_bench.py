@@ -3,17 +3,21 @@
 entities (the per-segment echo goes to /dev/null).
 
     bench/dxf2wire_bench.py [--lines N] [--keep DIR] [--long-digits F]
-                            [--reader PATH] PATH/TO/dxf2wire
+                            [--reader PATH] [--cpus LIST] PATH/TO/dxf2wire
 
 Prints the input size, the wall time of the whole conversion, the
 throughput in MB/s of DXF read (1 MB = 10^6 bytes) and the peak resident
 memory of the converter. With --reader (bench/from_chars_reader of a
 -DWIREVIEW_BENCH=ON build), the runs of --any-version and --all-entities
 and of that bare std::from_chars reader of the same file are taken in
-turn, and the time of each against the reader's is shown. --long-digits F
-writes the fraction F of the coordinates with 17 digits, as CAD programs
-write doubles (real drawings: about 0.35). Build it without sanitizers for the figures
-(cmake -B build -DCMAKE_BUILD_TYPE=Release). Standard library only.
+turn; the wall time of each against the reader's is shown, and the CPU
+time (user and system, best of the runs) against the reader's, which a
+loaded machine disturbs less. --long-digits F writes the fraction F of
+the coordinates with 17 digits, as CAD programs write doubles (real
+drawings: about 0.35; 1 gives the full-precision file). --cpus LIST runs
+every program, the reader included, under taskset -c LIST (one core:
+--cpus 5). Build it without sanitizers for the figures (cmake -B build
+-DCMAKE_BUILD_TYPE=Release). Standard library only.
 """
 import argparse
 import os
@@ -57,6 +61,13 @@ def write_drawing(path, count, seed=1, long_digits=0.0):
 def run_once(command, work):
     """Wall time and peak resident memory (KiB) of one run of command,
     its output to /dev/null."""
+    elapsed, peak, _ = run_measured(command, work)
+    return elapsed, peak
+
+
+def run_measured(command, work):
+    """Wall time, peak resident memory (KiB) and CPU time (user + system,
+    of the process and its threads) of one run of command."""
     # GNU time reports the converter's own peak memory; without it the
     # figure from wait4 also counts this Python process (the child shares
     # its pages until exec), so it is only an upper bound.
@@ -79,7 +90,8 @@ def run_once(command, work):
         sys.exit(f'{command} failed: ' + report)
     peaks = [int(l.split()[1]) for l in report.splitlines()
              if l.startswith('peak ')]
-    return elapsed, peaks[-1] if peaks else usage.ru_maxrss
+    cpu = usage.ru_utime + usage.ru_stime
+    return elapsed, peaks[-1] if peaks else usage.ru_maxrss, cpu
 
 
 def main():
@@ -90,6 +102,7 @@ def main():
     parser.add_argument('--runs', type=int, default=5)
     parser.add_argument('--long-digits', type=float, default=0.0)
     parser.add_argument('--reader', help='bench/from_chars_reader')
+    parser.add_argument('--cpus', help='taskset -c LIST for every run')
     args = parser.parse_args()
 
     work = Path(args.keep or tempfile.mkdtemp(prefix='dxf2wire-bench-'))
@@ -111,15 +124,21 @@ def main():
                                str(source), model],
             'from_chars reader': [args.reader, str(source)],
         }
+    if args.cpus:
+        taskset = shutil.which('taskset') or sys.exit('taskset is missing')
+        commands = {name: [taskset, '-c', args.cpus] + command
+                    for name, command in commands.items()}
     best = {}
     peak = {}
+    cpu = {}
     try:
         # The programs in turn, so that a change of the machine's load
         # falls on all of them.
         for _ in range(args.runs):
             for name, command in commands.items():
-                elapsed, peak_kib = run_once(command, work)
+                elapsed, peak_kib, cpu_s = run_measured(command, work)
                 best[name] = min(best.get(name, elapsed), elapsed)
+                cpu[name] = min(cpu.get(name, cpu_s), cpu_s)
                 peak[name] = max(peak.get(name, 0), peak_kib)
             if _ == 0:
                 model_size = (work / 'MODEL').stat().st_size
@@ -136,10 +155,13 @@ def main():
         reader = best['from_chars reader']
         print(f'machine load       {os.getloadavg()[0]:.2f} '
               f'(1-minute average, {os.cpu_count()} processors)')
+        print(f'CPUs of the runs   {args.cpus or "all"}')
         for name in commands:
             print(f'{name or "(classic)":18} {best[name]:.3f} s  '
                   f'{size / 1e6 / best[name]:5.0f} MB/s  '
                   f'{best[name] / reader:.2f} x reader  '
+                  f'CPU {cpu[name]:.3f} s '
+                  f'{cpu[name] / cpu["from_chars reader"]:.2f} x  '
                   f'peak {peak[name] / 1024:.1f} MiB')
 
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "dxf2wire/all_entities_pass.h"
-#include "dxf2wire/conversion_report.h"
+#include "dxf2wire/entities/all_entities_pass.h"
+#include "dxf2wire/entities/conversion_report.h"
 
 namespace wv {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "dxf2wire/console.h"
 #include "dxf2wire/converter.h"
-#include "dxf2wire/dxf_reader.h"
-#include "dxf2wire/source_name.h"
-#include "platform/console.h"
+#include "dxf2wire/reading/dxf_reader.h"
+#include "dxf2wire/reading/source_name.h"
 
 namespace {
 

@@ -47,6 +47,10 @@ constexpr char DIGIT_PAIRS[] =
     "37383940414243444546474849505152535455565758596061626364656667686970717273"
     "7475767778798081828384858687888990919293949596979899";
 
+// 10^0 .. 10^9, the powers of ten an unsigned 32-bit integer holds.
+constexpr std::uint32_t POWERS_OF_TEN_32[] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
 // Powers of ten that are exact doubles.
 constexpr double POWERS_OF_TEN[] = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -117,26 +121,24 @@ int quick_shortest_digits(float magnitude, char (&digits)[16], int& exponent) {
       chosen = nearest;
     }
     if (chosen >= 4e9) return 0;
-    // The digits of c, two at a time from the last.
+    // The digits of c written in place, two at a time from the last.
     std::uint32_t c = static_cast<std::uint32_t>(chosen);
-    char text[10];
-    int start = sizeof text;
+    int length = 1;
+    while (length < 10 && c >= POWERS_OF_TEN_32[length]) ++length;
+    char* end = digits + length;
     while (c >= 100) {
       const std::uint32_t pair = c % 100;
       c /= 100;
-      start -= 2;
-      std::memcpy(text + start, DIGIT_PAIRS + 2 * pair, 2);
+      end -= 2;
+      std::memcpy(end, DIGIT_PAIRS + 2 * pair, 2);
     }
     if (c >= 10) {
-      start -= 2;
-      std::memcpy(text + start, DIGIT_PAIRS + 2 * c, 2);
+      std::memcpy(end - 2, DIGIT_PAIRS + 2 * c, 2);
     } else {
-      text[--start] = static_cast<char>('0' + c);
+      end[-1] = static_cast<char>('0' + c);
     }
-    const int length = static_cast<int>(sizeof text) - start;
     // The value is c x 10^-k; its first digit stands at 10^(length-1-k).
     exponent = length - 1 - k;
-    std::memcpy(digits, text + start, static_cast<std::size_t>(length));
     int count = length;
     while (count > 1 && digits[count - 1] == '0') --count;
     return count;

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "dxf2wire/decimal_parse.h"
+#include "dxf2wire/reading/decimal_parse.h"
 
 namespace wv {
 namespace {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "dxf2wire/affine.h"
-#include "dxf2wire/curve_chords.h"
-#include "dxf2wire/linetypes.h"
-#include "dxf2wire/placement.h"
+#include "dxf2wire/entities/affine.h"
+#include "dxf2wire/entities/curve_chords.h"
+#include "dxf2wire/entities/linetypes.h"
+#include "dxf2wire/entities/placement.h"
 
 namespace wv {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
-#include "dxf2wire/helper_count.h"
+#include "dxf2wire/lines/helper_count.h"
 
 namespace wv {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "dxf2wire/line_entities_pass.h"
-#include "dxf2wire/line_source.h"
+#include "dxf2wire/lines/line_entities_pass.h"
+#include "dxf2wire/reading/line_source.h"
 
 namespace wv {
 namespace {
@@ -107,7 +107,7 @@ Drawing drawing(unsigned seed, int lines, int vertices) {
   return std::move(g.d);
 }
 
-bool read(const std::string& text, bool any_version, LineRecords& result,
+bool read(const std::string& text, bool any_version, SegmentRecords& result,
           std::vector<float>& records, std::size_t split = 0) {
   std::FILE* file = std::tmpfile();
   std::fwrite(text.data() + split, 1, text.size() - split, file);
@@ -137,7 +137,7 @@ TEST(LineEntitiesPass, GivesTheRecordsOfEveryLineInOrder) {
   for (std::size_t split : {std::size_t{0}, std::size_t{1000}}) {
     Drawing ended = d;
     ended.text += "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\nnot a code\n";
-    LineRecords result;
+    SegmentRecords result;
     std::vector<float> records;
     ASSERT_TRUE(read(ended.text, true, result, records, split));
     EXPECT_EQ(result.count, d.records.size() / 6);
@@ -189,12 +189,60 @@ TEST(LineEntitiesPass, GivesUpOnEveryFaultWherever) {
       } else {
         text += c.tail;
       }
-      LineRecords result;
+      SegmentRecords result;
       std::vector<float> records;
       const bool expected = c.ok || (middle && c.only_at_the_end);
       EXPECT_EQ(read(text, c.any_version, result, records), expected)
           << c.name << (middle ? " in the middle" : " at the end");
     }
+  }
+}
+
+// A LINE's record is made of its points 10 and 11 alone: the other point
+// groups a LINE may carry (12, 13, the extrusion 210) and the points of
+// other entities are read and passed over, and count for no coordinate.
+TEST(LineEntitiesPass, TakesOnlyThePoints10And11OfALine) {
+  const std::string end = "  0\nENDSEC\n";
+  const std::string line_10_11 =
+      "  0\nLINE\n 10\n1\n 20\n2\n 30\n3\n 11\n4\n 21\n5\n 31\n6\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<float> records;
+    float max_coord;
+  } cases[] = {
+      {"point 12 after 10 and 11",
+       line_10_11 + " 12\n100\n 22\n100\n 32\n100\n" + end,
+       {1, 2, 3, 4, 5, 6},
+       6},
+      {"point 12 before 10 and 11",
+       "  0\nLINE\n 12\n100\n 22\n100\n" + line_10_11.substr(9) + end,
+       {1, 2, 3, 4, 5, 6},
+       6},
+      {"point 13 instead of 11",
+       "  0\nLINE\n 10\n1\n 20\n2\n 13\n50\n 23\n60\n" + end,
+       {1, 2, 0, 0, 0, 0},
+       2},
+      {"extrusion",
+       line_10_11 + "210\n70\n220\n80\n230\n90\n" + end,
+       {1, 2, 3, 4, 5, 6},
+       6},
+      {"a second 10 replaces the first",
+       line_10_11 + " 10\n7\n 20\n8\n" + end,
+       {7, 8, 0, 4, 5, 6},
+       8},
+      {"points of a CIRCLE",
+       "  0\nCIRCLE\n 10\n40\n 20\n50\n 11\n60\n 21\n70\n" + end,
+       {},
+       0},
+  };
+  for (const Case& c : cases) {
+    SegmentRecords result;
+    std::vector<float> records;
+    ASSERT_TRUE(read(c.text, false, result, records)) << c.name;
+    EXPECT_EQ(records, c.records) << c.name;
+    EXPECT_EQ(result.count, c.records.size() / 6) << c.name;
+    EXPECT_EQ(result.max_coord, c.max_coord) << c.name;
   }
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dxf2wire/line_source.h"
+#include "dxf2wire/reading/line_source.h"
 
 namespace wv {
 namespace {

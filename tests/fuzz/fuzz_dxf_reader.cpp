@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "dxf2wire/dxf_reader.h"
-#include "dxf2wire/line_source.h"
+#include "dxf2wire/reading/dxf_reader.h"
+#include "dxf2wire/reading/line_source.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace wv::fuzz {

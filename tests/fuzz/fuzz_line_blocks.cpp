@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "dxf2wire/dxf_reader.h"
-#include "dxf2wire/line_entities_pass.h"
-#include "dxf2wire/line_source.h"
-#include "dxf2wire/output_buffer.h"
+#include "dxf2wire/reading/dxf_reader.h"
+#include "dxf2wire/lines/line_entities_pass.h"
+#include "dxf2wire/reading/line_source.h"
+#include "dxf2wire/lines/output_buffer.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace wv::fuzz {
@@ -129,7 +129,7 @@ bool read_threaded(const std::string& text, bool any_version, Records& out) {
     FUZZ_CHECK(reader.read_group() && reader.read_group());
     if (!lines.skipping()) {
       OutputBuffer buffer(sink.file());
-      LineRecords result;
+      SegmentRecords result;
       vouched =
           read_line_entities(lines.unread(), file, any_version, buffer, result);
       FUZZ_CHECK(buffer.flush());
