@@ -50,7 +50,7 @@ function buildId(site) {
 
 // Rewrites the site's worker as a build with the site's present files would.
 function writeWorker(site) {
-  const template = fs.readFileSync(path.join(ROOT, 'platform/web/sw.js'), 'utf8');
+  const template = fs.readFileSync(path.join(ROOT, 'page/sw.js'), 'utf8');
   fs.writeFileSync(path.join(site, 'sw.js'), template.replace('@BUILD_ID@', buildId(site)));
 }
 

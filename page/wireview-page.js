@@ -1,4 +1,4 @@
-// The page around the program (platform/web/web_backend.cpp calls it as
+// The page around the program (page/web_backend.cpp calls it as
 // Module.wvPage): the canvas, the keyboard and the key bar, the beeper, the
 // browser's storage for the program's directory, imports and downloads,
 // and the test hooks on window.wireview. Nothing leaves the machine.

@@ -1,4 +1,4 @@
-#include "shell/page_import.h"
+#include "page/page_import.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "dxf2wire/converter.h"
+#include "page/model_names.h"
 #include "platform/disk.h"
-#include "platform/web/model_names.h"
 
 namespace wv {
 namespace {
