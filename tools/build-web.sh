@@ -10,7 +10,9 @@
 #    code page 932 tables from the desktop code, and a probe checks that the
 #    page's table code gives the same results as the desktop code.
 # 2. Emscripten (Debian's emcc, no ports) builds the program with the page
-#    backend. Intermediate files go to $WIREVIEW_WEB_BUILD (default
+#    backend, and the page's tools (wireview-tools.js and .wasm: the DXF
+#    converter and the printable drawing, which the page loads when first
+#    used). Intermediate files go to $WIREVIEW_WEB_BUILD (default
 #    build-web/work).
 #
 # A second argument names a folder of model files for a class: they are
@@ -67,14 +69,18 @@ if ! cmp -s "$TABLES/probe_desktop.txt" "$TABLES/probe_page.txt"; then
 fi
 
 echo "== wasm"
-OPT=${WIREVIEW_WEB_OPT:--O2}
+# Link-time optimisation: what the page never calls is left out, across
+# the libraries (the first load is smaller by a tenth).
+OPT=${WIREVIEW_WEB_OPT:--O2 -flto}
 emcmake cmake -S . -B "$WORK/wasm" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="$OPT -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS_RELEASE="$OPT" \
   -DWIREVIEW_WEB_TABLES="$TABLES" >/dev/null
-cmake --build "$WORK/wasm" --target wireview -j"$JOBS"
+cmake --build "$WORK/wasm" --target wireview wireview-tools -j"$JOBS"
 
 cp "$WORK/wasm/wireview.js" "$WORK/wasm/wireview.wasm" "$OUT/"
+# The converter and the drawing, which the page loads when first used.
+cp "$WORK/wasm/wireview-tools.js" "$WORK/wasm/wireview-tools.wasm" "$OUT/"
 cp page/index.html page/wireview-disk.js page/wireview-page.js \
   page/wireview-class.js \
   page/wireview.css page/manifest.webmanifest \

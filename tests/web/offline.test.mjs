@@ -158,3 +158,43 @@ test('a new build of the site replaces the offline copy', { timeout: TIMEOUT }, 
     await server.close();
   }
 });
+
+// The converter and the drawing are loaded only when first used; the
+// worker keeps them with the rest, so they work offline though the page
+// never asked for them while online.
+test('offline the page converts a drawing and makes the printable drawing with the tools it kept',
+  { timeout: TIMEOUT }, async () => {
+    const site = siteCopy();
+    const server = await serve(site);
+    const profile = await openProfile();
+    try {
+      const run = await WebRun.open(profile.context, server.url);
+      await waitForOfflineCopy(run.page, buildId(site));
+      const tools = (list) => list.filter((u) => /wireview-tools\./.test(u));
+      assert.deepEqual(tools(run.requests), [], 'the page loaded its tools before they were used');
+      await server.close();
+      const served = server.requests.length;
+      await run.load();
+      await run.checkpoint('start');
+
+      const groups = [[0, 'SECTION'], [2, 'ENTITIES'],
+        [0, 'LINE'], [8, '0'], [10, 0], [20, 0], [30, 0], [11, 10], [21, 0], [31, 0],
+        [0, 'LINE'], [8, '0'], [10, 10], [20, 0], [30, 0], [11, 10], [21, 10], [31, 0],
+        [0, 'ENDSEC'], [0, 'EOF']];
+      const text = groups.map(([code, value]) => `${code}\n${value}\n`).join('');
+      await run.page.setInputFiles('#import-file',
+        { name: 'corner.dxf', mimeType: 'application/octet-stream', buffer: Buffer.from(text) });
+      await run.waitFor('the drawing converted offline',
+        () => document.getElementById('status').textContent.includes('線分 2 本'));
+      assert.ok((await run.page.evaluate(() => window.wireview.files())).includes('corner'));
+
+      await run.page.click('#drawing');
+      await run.page.waitForSelector('#drawing-links:not([hidden])', { timeout: 10000 });
+      assert.equal(server.requests.length, served, 'the stopped server was reached');
+      assert.ok(tools(run.requests).length > 0, 'the tools were not loaded on their first use');
+      assert.deepEqual(run.errors, [], 'errors thrown in the page');
+    } finally {
+      await profile.close();
+      await server.close();
+    }
+  });
