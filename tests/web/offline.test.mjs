@@ -198,3 +198,40 @@ test('offline the page converts a drawing and makes the printable drawing with t
       await server.close();
     }
   });
+
+// Tools that cannot be loaded (a site without them, or offline before the
+// worker kept them) are no conversion and no drawing, said so; the next
+// use tries again.
+test('without its tools the page says a drawing cannot be converted, and the next try loads them',
+  { timeout: TIMEOUT }, async () => {
+    const site = siteCopy();
+    const aside = path.join(site, 'tools-aside.js');
+    fs.renameSync(path.join(site, 'wireview-tools.js'), aside);
+    const server = await serve(site);
+    const profile = await openProfile();
+    try {
+      const run = await WebRun.open(profile.context, server.url);
+      const text = [[0, 'SECTION'], [2, 'ENTITIES'],
+        [0, 'LINE'], [8, '0'], [10, 0], [20, 0], [30, 0], [11, 10], [21, 0], [31, 0],
+        [0, 'ENDSEC'], [0, 'EOF']].map(([code, value]) => `${code}\n${value}\n`).join('');
+      const upload = () => run.page.setInputFiles('#import-file',
+        { name: 'line.dxf', mimeType: 'application/octet-stream', buffer: Buffer.from(text) });
+      await upload();
+      await run.waitFor('the refusal without the tools',
+        () => document.getElementById('status').textContent.includes('「line.dxf」を変換できませんでした。'));
+      assert.deepEqual(await run.page.evaluate(() => window.wireview.files()), []);
+      await run.page.click('#drawing');
+      await run.waitFor('no drawing without the tools',
+        () => document.getElementById('status').textContent.includes('図面を作れませんでした。'));
+
+      fs.renameSync(aside, path.join(site, 'wireview-tools.js'));
+      await upload();
+      await run.waitFor('the conversion once the tools are there',
+        () => document.getElementById('status').textContent.includes('線分 1 本'));
+      assert.deepEqual(await run.page.evaluate(() => window.wireview.files()), ['line']);
+      assert.deepEqual(run.errors, [], 'errors thrown in the page');
+    } finally {
+      await profile.close();
+      await server.close();
+    }
+  });
