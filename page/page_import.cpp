@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "dxf2wire/conversion_report.h"
+#include "dxf2wire/entities/conversion_report.h"
 #include "page/model_names.h"
 #include "page/tool_link.h"
 #include "page/tool_requests.h"
