@@ -21,7 +21,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-// The page (platform/web/wireview-page.js) keeps this directory in the
+// The page (page/wireview-page.js) keeps this directory in the
 // browser's storage file by file, and only the window that holds the
 // storage writes it. 0: written; 1: another window holds the storage
 // (nothing written); 2: the browser refused to store it.

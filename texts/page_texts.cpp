@@ -46,7 +46,7 @@ constexpr TextEntry TABLE[] = {
     {TextId::IMPORT_LOADED,
      "モデル「{name}」を読み込みました。",
      "The model \"{name}\" was loaded."},
-    // Why a name cannot be a model's (platform/web/model_names.h).
+    // Why a name cannot be a model's (page/model_names.h).
     {TextId::NAME_EMPTY, "名前がありません。", "The name is empty."},
     {TextId::NAME_PATH_CHARACTER,
      "ファイル名に使えない文字（/ や \\）があります。",

@@ -10,7 +10,9 @@
 #    code page 932 tables from the desktop code, and a probe checks that the
 #    page's table code gives the same results as the desktop code.
 # 2. Emscripten (Debian's emcc, no ports) builds the program with the page
-#    backend. Intermediate files go to $WIREVIEW_WEB_BUILD (default
+#    backend, and the page's tools (wireview-tools.js and .wasm: the DXF
+#    converter and the printable drawing, which the page loads when first
+#    used). Intermediate files go to $WIREVIEW_WEB_BUILD (default
 #    build-web/work).
 #
 # A second argument names a folder of model files for a class: they are
@@ -39,9 +41,9 @@ echo "== tables"
 CXX_NATIVE=${CXX_NATIVE:-g++}
 NATIVE_FLAGS="-std=c++20 -O2 -Wall -Wextra -I$ROOT"
 FREETYPE=$(pkg-config --cflags --libs freetype2)
-$CXX_NATIVE $NATIVE_FLAGS platform/web/gen/make_font_table.cpp platform/font.cpp \
+$CXX_NATIVE $NATIVE_FLAGS platform/gen/make_font_table.cpp platform/font.cpp \
   $FREETYPE -o "$TABLES/make_font_table"
-$CXX_NATIVE $NATIVE_FLAGS platform/web/gen/make_sjis_table.cpp platform/sjis.cpp \
+$CXX_NATIVE $NATIVE_FLAGS page/gen/make_sjis_table.cpp platform/sjis.cpp \
   -o "$TABLES/make_sjis_table"
 # A table is replaced only when it changed, so the wasm build keeps its
 # objects otherwise.
@@ -54,10 +56,10 @@ for table in font_glyphs sjis_codes; do
     mv "$TABLES/$table.inc.new" "$TABLES/$table.inc"
   fi
 done
-$CXX_NATIVE $NATIVE_FLAGS platform/web/gen/probe_text.cpp platform/font.cpp \
+$CXX_NATIVE $NATIVE_FLAGS page/gen/probe_text.cpp platform/font.cpp \
   platform/sjis.cpp $FREETYPE -o "$TABLES/probe_desktop"
-$CXX_NATIVE $NATIVE_FLAGS -I"$TABLES" platform/web/gen/probe_text.cpp \
-  platform/web/font_table.cpp platform/web/sjis_table.cpp -o "$TABLES/probe_page"
+$CXX_NATIVE $NATIVE_FLAGS -I"$TABLES" page/gen/probe_text.cpp \
+  platform/font_table.cpp page/sjis_table.cpp -o "$TABLES/probe_page"
 "$TABLES/probe_desktop" > "$TABLES/probe_desktop.txt"
 "$TABLES/probe_page" > "$TABLES/probe_page.txt"
 if ! cmp -s "$TABLES/probe_desktop.txt" "$TABLES/probe_page.txt"; then
@@ -67,23 +69,27 @@ if ! cmp -s "$TABLES/probe_desktop.txt" "$TABLES/probe_page.txt"; then
 fi
 
 echo "== wasm"
-OPT=${WIREVIEW_WEB_OPT:--O2}
+# Link-time optimisation: what the page never calls is left out, across
+# the libraries (the first load is smaller by a tenth).
+OPT=${WIREVIEW_WEB_OPT:--O2 -flto}
 emcmake cmake -S . -B "$WORK/wasm" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="$OPT -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS_RELEASE="$OPT" \
   -DWIREVIEW_WEB_TABLES="$TABLES" >/dev/null
-cmake --build "$WORK/wasm" --target wireview -j"$JOBS"
+cmake --build "$WORK/wasm" --target wireview wireview-tools -j"$JOBS"
 
 cp "$WORK/wasm/wireview.js" "$WORK/wasm/wireview.wasm" "$OUT/"
-cp platform/web/index.html platform/web/wireview-disk.js platform/web/wireview-page.js \
-  platform/web/wireview-class.js \
-  platform/web/wireview.css platform/web/manifest.webmanifest \
+# The converter and the drawing, which the page loads when first used.
+cp "$WORK/wasm/wireview-tools.js" "$WORK/wasm/wireview-tools.wasm" "$OUT/"
+cp page/index.html page/wireview-disk.js page/wireview-page.js \
+  page/wireview-class.js \
+  page/wireview.css page/manifest.webmanifest \
   desktop/wireview.svg "$OUT/"
 # The service worker's build id: a hash of every other file of the site, so
 # that any new build replaces the offline copy browsers keep of the page.
 BUILD_ID=$(find "$OUT" -maxdepth 1 -type f ! -name sw.js -printf '%f\n' | LC_ALL=C sort |
   (cd "$OUT" && xargs cat) | sha256sum | cut -c1-16)
-sed "s/@BUILD_ID@/$BUILD_ID/" platform/web/sw.js > "$OUT/sw.js"
+sed "s/@BUILD_ID@/$BUILD_ID/" page/sw.js > "$OUT/sw.js"
 # The class's models (tools/web-class-models.sh); the list is always
 # there, empty without MODELS.
 if [ -n "$MODELS" ]; then echo "== models from $MODELS"; fi

@@ -37,6 +37,12 @@ TextId reason(int code) {
 }  // namespace
 
 void write_drawing_key(App& app) {
+  // Where there is no PDF writer (the page) the sheet is not made at all:
+  // the page makes its drawing with its button.
+  if (!sheet_pdf_available()) {
+    say(app, text_of(app.st, TextId::SHEET_PAGE_USES_BUTTON));
+    return;
+  }
   std::string bytes, error;
   SheetOptions options = sheet_options_of(app);
   // In exercise mode the display shows the task: its sheet keeps the

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "platform/web/float_chars.h"
+#include "page/float_chars.h"
 
 namespace wv {
 namespace {

@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "platform/script.h"
-#include "platform/web/web_keys.h"
+#include "page/web_keys.h"
 
 namespace wv {
 namespace {

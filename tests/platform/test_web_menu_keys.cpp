@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text_screen.h"
-#include "platform/web/menu_keys.h"
+#include "page/menu_keys.h"
 
 namespace wv {
 namespace {

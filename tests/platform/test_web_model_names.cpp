@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/web/model_names.h"
+#include "page/model_names.h"
 
 namespace wv {
 namespace {

@@ -2,7 +2,7 @@
 // table; its Japanese reasons are those of the model name rules.
 #include <gtest/gtest.h>
 
-#include "platform/web/model_names.h"
+#include "page/model_names.h"
 #include "texts/texts.h"
 
 namespace wv {

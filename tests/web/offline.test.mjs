@@ -50,7 +50,7 @@ function buildId(site) {
 
 // Rewrites the site's worker as a build with the site's present files would.
 function writeWorker(site) {
-  const template = fs.readFileSync(path.join(ROOT, 'platform/web/sw.js'), 'utf8');
+  const template = fs.readFileSync(path.join(ROOT, 'page/sw.js'), 'utf8');
   fs.writeFileSync(path.join(site, 'sw.js'), template.replace('@BUILD_ID@', buildId(site)));
 }
 
@@ -158,3 +158,80 @@ test('a new build of the site replaces the offline copy', { timeout: TIMEOUT }, 
     await server.close();
   }
 });
+
+// The converter and the drawing are loaded only when first used; the
+// worker keeps them with the rest, so they work offline though the page
+// never asked for them while online.
+test('offline the page converts a drawing and makes the printable drawing with the tools it kept',
+  { timeout: TIMEOUT }, async () => {
+    const site = siteCopy();
+    const server = await serve(site);
+    const profile = await openProfile();
+    try {
+      const run = await WebRun.open(profile.context, server.url);
+      await waitForOfflineCopy(run.page, buildId(site));
+      const tools = (list) => list.filter((u) => /wireview-tools\./.test(u));
+      assert.deepEqual(tools(run.requests), [], 'the page loaded its tools before they were used');
+      await server.close();
+      const served = server.requests.length;
+      await run.load();
+      await run.checkpoint('start');
+
+      const groups = [[0, 'SECTION'], [2, 'ENTITIES'],
+        [0, 'LINE'], [8, '0'], [10, 0], [20, 0], [30, 0], [11, 10], [21, 0], [31, 0],
+        [0, 'LINE'], [8, '0'], [10, 10], [20, 0], [30, 0], [11, 10], [21, 10], [31, 0],
+        [0, 'ENDSEC'], [0, 'EOF']];
+      const text = groups.map(([code, value]) => `${code}\n${value}\n`).join('');
+      await run.page.setInputFiles('#import-file',
+        { name: 'corner.dxf', mimeType: 'application/octet-stream', buffer: Buffer.from(text) });
+      await run.waitFor('the drawing converted offline',
+        () => document.getElementById('status').textContent.includes('線分 2 本'));
+      assert.ok((await run.page.evaluate(() => window.wireview.files())).includes('corner'));
+
+      await run.page.click('#drawing');
+      await run.page.waitForSelector('#drawing-links:not([hidden])', { timeout: 10000 });
+      assert.equal(server.requests.length, served, 'the stopped server was reached');
+      assert.ok(tools(run.requests).length > 0, 'the tools were not loaded on their first use');
+      assert.deepEqual(run.errors, [], 'errors thrown in the page');
+    } finally {
+      await profile.close();
+      await server.close();
+    }
+  });
+
+// Tools that cannot be loaded (a site without them, or offline before the
+// worker kept them) are no conversion and no drawing, said so; the next
+// use tries again.
+test('without its tools the page says a drawing cannot be converted, and the next try loads them',
+  { timeout: TIMEOUT }, async () => {
+    const site = siteCopy();
+    const aside = path.join(site, 'tools-aside.js');
+    fs.renameSync(path.join(site, 'wireview-tools.js'), aside);
+    const server = await serve(site);
+    const profile = await openProfile();
+    try {
+      const run = await WebRun.open(profile.context, server.url);
+      const text = [[0, 'SECTION'], [2, 'ENTITIES'],
+        [0, 'LINE'], [8, '0'], [10, 0], [20, 0], [30, 0], [11, 10], [21, 0], [31, 0],
+        [0, 'ENDSEC'], [0, 'EOF']].map(([code, value]) => `${code}\n${value}\n`).join('');
+      const upload = () => run.page.setInputFiles('#import-file',
+        { name: 'line.dxf', mimeType: 'application/octet-stream', buffer: Buffer.from(text) });
+      await upload();
+      await run.waitFor('the refusal without the tools',
+        () => document.getElementById('status').textContent.includes('「line.dxf」を変換できませんでした。'));
+      assert.deepEqual(await run.page.evaluate(() => window.wireview.files()), []);
+      await run.page.click('#drawing');
+      await run.waitFor('no drawing without the tools',
+        () => document.getElementById('status').textContent.includes('図面を作れませんでした。'));
+
+      fs.renameSync(aside, path.join(site, 'wireview-tools.js'));
+      await upload();
+      await run.waitFor('the conversion once the tools are there',
+        () => document.getElementById('status').textContent.includes('線分 1 本'));
+      assert.deepEqual(await run.page.evaluate(() => window.wireview.files()), ['line']);
+      assert.deepEqual(run.errors, [], 'errors thrown in the page');
+    } finally {
+      await profile.close();
+      await server.close();
+    }
+  });

@@ -36,7 +36,7 @@ else
   fi
   stamp="$SITE/wireview.wasm"
   if [ ! -f "$SITE/index.html" ] || [ ! -f "$stamp" ] ||
-     [ -n "$(cd "$ROOT" && find platform texts model core shell view editor exercise storage dxf2wire desktop \
+     [ -n "$(cd "$ROOT" && find platform page texts model core shell view editor exercise storage dxf2wire drawing solid desktop \
                tools/build-web.sh tools/web-class-models.sh CMakeLists.txt -newer "$stamp" -print 2>/dev/null | head -n 1)" ]; then
     echo "Building the page into $SITE"
     # The intermediate files go beside the page, in the same build tree.

@@ -93,9 +93,14 @@ async function importFile(run, name, buffer) {
     { name, mimeType: 'application/octet-stream', buffer });
 }
 
+// Polled from here: waitForFunction takes the promise files() returns for
+// a true answer at once.
 async function waitForFile(run, name) {
-  await run.waitFor(`file ${name} in the directory`,
-    (n) => window.wireview.files().then((list) => list.includes(n)), name);
+  const deadline = Date.now() + 60000;
+  while (!(await run.files()).includes(name)) {
+    if (Date.now() > deadline) throw new Error(`file ${name} in the directory: not there`);
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
 }
 
 test('the page loads and shows the default solid', { timeout: TIMEOUT }, async () => {
@@ -118,6 +123,9 @@ test('the page loads and shows the default solid', { timeout: TIMEOUT }, async (
     assert.equal(await run.page.isVisible('#storage-message'), false);
     const foreign = run.requests.filter((u) => !u.startsWith(server.url) && !/^(data|blob):/.test(u));
     assert.deepEqual(foreign, [], 'the page fetched from elsewhere');
+    // The converter and the drawing come when first used.
+    assert.deepEqual(run.requests.filter((u) => /wireview-tools\./.test(u)), [],
+      'the page loaded its tools at the start');
   });
 });
 

@@ -1,4 +1,4 @@
-// The page around the program (platform/web/web_backend.cpp calls it as
+// The page around the program (page/web_backend.cpp calls it as
 // Module.wvPage): the canvas, the keyboard and the key bar, the beeper, the
 // browser's storage for the program's directory, imports and downloads,
 // and the test hooks on window.wireview. Nothing leaves the machine.
@@ -960,6 +960,67 @@
     });
   }
 
+  // --- the tools, loaded when first used -------------------------------------
+  // The DXF converter and the printable drawing are a program of their own
+  // (wireview-tools.js and .wasm), fetched at the first import of a drawing
+  // or the first drawing, so that the page starts with less to load; the
+  // service worker keeps them for offline use with the rest of the page.
+  let toolsLoading = null;
+
+  function loadTools() {
+    if (!toolsLoading) {
+      toolsLoading = new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = 'wireview-tools.js';
+        script.onload = () => {
+          window.WireviewTools({
+            print: (text) => console.log(text),
+            printErr: (text) => console.warn(text),
+          }).then(resolve, reject);
+        };
+        script.onerror = () => reject(new Error('wireview-tools.js could not be loaded'));
+        document.head.appendChild(script);
+      });
+      // Not loaded (offline before the page was kept): the next use tries
+      // again.
+      toolsLoading.catch(() => {
+        toolsLoading = null;
+      });
+    }
+    return toolsLoading;
+  }
+
+  // The answer's bytes to the request's bytes for job (page/tool_requests.h);
+  // null when the tools cannot be loaded or fail.
+  async function runTool(job, request) {
+    let tools;
+    try {
+      tools = await loadTools();
+    } catch (e) {
+      console.warn(`the page's tools: ${e}`);
+      return null;
+    }
+    let input = 0;
+    let sizeAt = 0;
+    let output = 0;
+    try {
+      input = tools._malloc(Math.max(1, request.length));
+      sizeAt = tools._malloc(4);
+      if (!input || !sizeAt) return null;
+      tools.HEAPU8.set(request, input);
+      output = tools._wv_tools_run(job, input, request.length, sizeAt);
+      const size = tools.HEAP32[sizeAt >> 2];
+      return output ? tools.HEAPU8.slice(output, output + size) : null;
+    } catch (e) {
+      console.warn(`the page's tools: ${e}`);
+      return null;
+    } finally {
+      if (output) tools._free(output);
+      if (sizeAt) tools._free(sizeAt);
+      if (input) tools._free(input);
+    }
+  }
+
   // --- what the program calls -----------------------------------------------
   const page = {
     attach(FS, nameOk) {
@@ -1013,6 +1074,9 @@
     },
     menuKeys,
     firstFrame() {
+      // For the benchmarks (bench/page_load.mjs): when the first picture was
+      // on the canvas, from the start of the navigation.
+      performance.mark('wireview-first-frame');
       resolveReady();
     },
     frames(n) {
@@ -1034,6 +1098,7 @@
     sync,
     imported,
     drawing,
+    runTool,
     // A K or H of exercise mode: to the class server, when there is one
     // (wireview-class.js).
     exerciseReport(kind, bytes) {

@@ -1,15 +1,16 @@
-#include "shell/page_import.h"
+#include "page/page_import.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "dxf2wire/converter.h"
+#include "dxf2wire/entities/conversion_report.h"
+#include "page/model_names.h"
+#include "page/tool_link.h"
+#include "page/tool_requests.h"
 #include "platform/disk.h"
-#include "platform/web/model_names.h"
 
 namespace wv {
 namespace {
@@ -47,15 +48,38 @@ std::string count_text(Lang lang, TextId id, std::uint64_t n) {
 
 // The report of the conversion in one sentence: segments, what was passed
 // over, and the limit of what the program shows.
-std::string import_summary(const ConversionReport& report, Lang lang) {
-  std::uint64_t passed = 0;
-  for (const auto& [type, row] : report.rows()) passed += row.passed_over;
-  std::string text =
-      count_text(lang, TextId::IMPORT_SEGMENTS, report.segments_written);
+std::string import_summary(const ConvertAnswer& report, Lang lang) {
+  std::string text = count_text(lang, TextId::IMPORT_SEGMENTS, report.segments);
   if (report.duplicates > 0)
     text += count_text(lang, TextId::IMPORT_DUPLICATES, report.duplicates);
-  if (passed > 0) text += count_text(lang, TextId::IMPORT_PASSED_OVER, passed);
+  if (report.passed_over > 0)
+    text += count_text(lang, TextId::IMPORT_PASSED_OVER, report.passed_over);
   return text;
+}
+
+// The bytes of the file at path; false when it cannot be read.
+bool read_bytes(const std::string& path, std::string& bytes) {
+  std::unique_ptr<std::FILE, CloseFile> f(std::fopen(path.c_str(), "rb"));
+  if (!f) return false;
+  char buffer[1 << 16];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0)
+    bytes.append(buffer, n);
+  return std::ferror(f.get()) == 0;
+}
+
+// The bytes stored as a new file at path (never over one that is there);
+// false, and no file, when they cannot be.
+bool store_bytes(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wbx");
+  if (!f) return false;
+  const bool written =
+      std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !written) {
+    std::remove(path.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -83,42 +107,40 @@ ImportResult import_file(const std::string& upload_path,
       !other.empty())
     return {false, message(TextId::IMPORT_SAME_NAME, other)};
   const fs::path target = fs::path(directory) / name;
-  std::error_code ec;
 
-  ConversionReport report;
+  ConvertAnswer report;
   if (drawing) {
-    // The converter's console goes nowhere: the page shows a summary of
-    // its report.
-    std::unique_ptr<std::FILE, CloseFile> console(std::fopen("/dev/null", "w"));
-    if (!console) return {false, message(TextId::IMPORT_NOT_CONVERTED)};
-    ConvertOptions options;
-    // Every straight edge of the drawing, as dxf2wire --all-entities
-    // (drawings of current CAD programs, blocks, faces, curves).
-    options.any_version = true;
-    options.all_entities = true;
-    options.quiet = true;
-    options.report = &report;
-    // The page's choices beside the import, as --z-up and --fit[=SIZE].
-    options.placement.z_up = import_options.z_up;
-    options.placement.fit = import_options.fit;
-    options.placement.fit_size =
-        import_options.fit ? import_options.fit_size : 0;
-    try {
-      convert_dxf(upload_path, target.string(), options, console.get());
-    } catch (const std::exception& e) {
+    // The converter is one of the page's tools (dxf2wire --all-entities,
+    // with the page's --z-up and --fit[=SIZE]), loaded when first used.
+    ConvertRequest request;
+    request.source_path = upload_path;
+    request.dest_path = target.string();
+    request.source_read = read_bytes(upload_path, request.source_bytes);
+    if (!request.source_read) request.source_bytes.clear();
+    request.z_up = import_options.z_up;
+    request.fit = import_options.fit;
+    request.fit_size = import_options.fit ? import_options.fit_size : 0;
+    const std::string answer =
+        run_tool(ToolJob::convert, encode_request(request));
+    if (!decode_answer(answer, report) ||
+        report.outcome == ConvertOutcome::not_started)
+      return {false, message(TextId::IMPORT_NOT_CONVERTED)};
+    if (report.outcome == ConvertOutcome::failed)
       return {false,
-              message(TextId::IMPORT_NOT_CONVERTED_BECAUSE, "", e.what())};
-    }
+              message(TextId::IMPORT_NOT_CONVERTED_BECAUSE, "", report.reason)};
+    if (!store_bytes(request.dest_path, report.model_bytes))
+      return {false, message(TextId::IMPORT_NOT_STORED)};
   } else {
-    fs::copy_file(upload_path, target, fs::copy_options::none, ec);
-    if (ec) return {false, message(TextId::IMPORT_NOT_STORED)};
+    std::string bytes;
+    if (!read_bytes(upload_path, bytes) || !store_bytes(target.string(), bytes))
+      return {false, message(TextId::IMPORT_NOT_STORED)};
   }
   if (drawing) {
     std::string text = fill_in(text_for(TextId::IMPORT_CONVERTED, lang),
                                {{"file", file_name},
                                 {"name", name},
                                 {"summary", import_summary(report, lang)}});
-    if (report.segments_written > WIREVIEW_SEGMENTS)
+    if (report.segments > WIREVIEW_SEGMENTS)
       text += text_for(TextId::IMPORT_FIRST_SEGMENTS_SHOWN, lang);
     return {true, text};
   }

@@ -1,4 +1,4 @@
-#include "platform/web/web_backend.h"
+#include "page/web_backend.h"
 
 #include <emscripten.h>
 
@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/web/menu_keys.h"
-#include "platform/web/model_names.h"
-#include "platform/web/web_keys.h"
+#include "page/menu_keys.h"
+#include "page/model_names.h"
+#include "page/web_keys.h"
 
 // The page copies the class's models under the names the import takes.
 extern "C" EMSCRIPTEN_KEEPALIVE int wv_model_name_ok(const char* name) {

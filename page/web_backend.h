@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "page/menu_keys.h"
 #include "platform/backend.h"
 #include "platform/compose.h"
 #include "platform/frame_composer.h"
-#include "platform/web/menu_keys.h"
 
 namespace wv {
 

@@ -1,4 +1,4 @@
-#include "platform/web/menu_keys.h"
+#include "page/menu_keys.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // glyph_for in the page build: the glyphs come from a table generated at
-// build time from the desktop font code (platform/web/gen/make_font_table),
+// build time from the desktop font code (platform/gen/make_font_table),
 // so the page shows exactly the cells the desktop program shows.
 #include <algorithm>
 #include <cstddef>

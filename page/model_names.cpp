@@ -1,4 +1,4 @@
-#include "platform/web/model_names.h"
+#include "page/model_names.h"
 
 #include <cstdint>
 #include <string_view>

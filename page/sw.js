@@ -12,9 +12,12 @@
 const BUILD_ID = '@BUILD_ID@';
 const CACHE_PREFIX = 'wireview-';
 const CACHE = CACHE_PREFIX + BUILD_ID;
+// The tools (the converter and the drawing) are kept with the rest, though
+// the page loads them only when first used: offline they are there too.
 const FILES = [
   './', 'index.html', 'wireview-disk.js', 'wireview-page.js', 'wireview-class.js', 'wireview.css',
-  'wireview.js', 'wireview.wasm', 'manifest.webmanifest', 'wireview.svg',
+  'wireview.js', 'wireview.wasm', 'wireview-tools.js', 'wireview-tools.wasm',
+  'manifest.webmanifest', 'wireview.svg',
 ];
 
 self.addEventListener('install', (event) => {

@@ -7,18 +7,19 @@
 #include <cstddef>
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "core/state.h"
+#include "drawing/model_segments.h"
 #include "model/model_file.h"
+#include "page/model_names.h"
+#include "page/page_import.h"
+#include "page/tool_link.h"
+#include "page/tool_requests.h"
+#include "page/web_backend.h"
 #include "platform/disk.h"
 #include "platform/platform.h"
-#include "platform/web/model_names.h"
-#include "platform/web/web_backend.h"
-#include "shell/page_import.h"
 #include "shell/startup.h"
 #include "texts/texts.h"
 #include "view/sheet_output.h"
@@ -108,8 +109,13 @@ std::string model_file_bytes(const wv::App& app) {
                          wv::text_for(wv::TextId::TITLE, wv::Lang::JA));
     const std::string path =
         std::string(SCRATCH_DIRECTORY) + "/" + disk.host_name_of(SCRATCH_NAME);
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+      char buffer[4096];
+      std::size_t n = 0;
+      while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        bytes.append(buffer, n);
+      std::fclose(in);
+    }
     std::remove(path.c_str());
   } catch (const wv::RunError&) {
     bytes.clear();  // nothing to send
@@ -164,10 +170,12 @@ int main() {
            std::string(".svg");
     wv::SheetOptions options = wv::sheet_options_of(*app);
     if (three_views) options.iso_view = false;
-    std::string svg, error;
-    if (!wv::sheet_file_bytes(*app, options, wv::SheetFormat::svg, svg, error))
-      svg.clear();
-    return svg;
+    // The page's tools make it (the desktop's sheet code, loaded when first
+    // used); empty when they cannot.
+    wv::DrawingRequest request;
+    request.options = options;
+    request.segments = wv::segments_of(app->st.model);
+    return wv::run_tool(wv::ToolJob::drawing, wv::encode_request(request));
   });
   // K and H of exercise mode, for the page's class server.
   wv::WebBackend& page = *backend;

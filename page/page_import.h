@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/web/web_backend.h"
+#include "page/web_backend.h"
 #include "texts/texts.h"
 
 namespace wv {

@@ -3,7 +3,7 @@
 // correct rounding. The nearest text of a precision can fall outside the
 // values that read back where the interval around the value is lopsided
 // (below a power of two); its neighbour on the other side is then tried.
-#include "platform/web/float_chars.h"
+#include "page/float_chars.h"
 
 #include <cerrno>
 #include <cmath>
