@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "classroom/api.h"
+#include "classroom/purge.h"
 #include "classroom/lan_addresses.h"
 #include "classroom/options.h"
 #include "classroom/secrets.h"
@@ -109,6 +110,8 @@ int run(const Options& o) {
     return new httplib::ThreadPool(SERVER_THREADS);
   };
   install_api(*server, context);
+  // Expired sessions and old failures go now and every few minutes.
+  Purger purger(*store, now_ms);
 
   const int port = o.port == 0
                        ? server->bind_to_any_port(o.host)
