@@ -194,10 +194,11 @@ class DesktopClass(unittest.TestCase):
     def test_queued_report_goes_with_the_next_report(self):
         gate = Gate(self.server.port)
         self.addCleanup(gate.close)
-        # The first check finds no server; the hand-in after it finds one
-        # and takes the waiting check along, before itself.
+        # The first check finds no server; the hand-in after it (ｸ, the H
+        # key in kana mode) finds one and takes the waiting check along,
+        # before itself.
         gate.refuse_reports = 1
-        r = self.wireview(self.join_steps() + typed("1") + ["K", "SPACE", "dump checked", "H",
+        r = self.wireview(self.join_steps() + typed("1") + ["K", "SPACE", "dump checked", "ｸ",
                                                             "dump handed", "SPACE"],
                           port=gate.port)
         self.assertEqual(r.status, 0, r.stderr)
@@ -227,6 +228,18 @@ class DesktopClass(unittest.TestCase):
         self.assertEqual(r.status, 0, r.stderr)
         self.assertIn("No answer from the server", r.screen("told")[24])
         self.assertEqual(r.state("plain")["task_name"], "")
+
+
+class ClassOption(unittest.TestCase):
+    def test_the_address_is_checked(self):
+        import subprocess
+        from wvtest import WIREVIEW
+        for args, said in ((["--class=ftp://127.0.0.1/"], "--class needs the class server's address"),
+                           (["--class=127.0.0.1:8080"], "--class needs the class server's address"),
+                           (["--class", "http://127.0.0.1:8080"], "write --class=http://127.0.0.1:8080")):
+            r = subprocess.run([WIREVIEW, "--headless"] + args, capture_output=True, text=True, timeout=60)
+            self.assertEqual(r.returncode, 2, args)
+            self.assertIn(said, r.stderr)
 
 
 if __name__ == "__main__":
