@@ -1,5 +1,6 @@
 #include "classnet/class_client.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -76,8 +77,7 @@ bool join(App& app, Session& s) {
     if (!ask_on_row(app, TextId::CLASS_ASK_PIN, RowInput::secret_digits,
                     PIN_LENGTH, pin))
       return false;
-    print_at(app.sys.screen, 25, 1, 15, text_of(app.st, TextId::CLASS_JOINING));
-    app.sys.frame_delay(1);  // shown while the server is asked
+    show_on_row(app, text_of(app.st, TextId::CLASS_JOINING));
     const JoinAnswer answer = join_class(s.http, code, name, pin);
     if (answer.outcome == JoinOutcome::joined) {
       s.token = answer.token;

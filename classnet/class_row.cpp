@@ -85,10 +85,16 @@ bool ask_on_row(App& app, TextId prompt, RowInput input, std::size_t length,
   return true;
 }
 
-void tell_on_row(App& app, const std::string& message) {
+void show_on_row(App& app, const std::string& message) {
   TextScreen& screen = app.sys.screen;
   print_at(screen, ROW, 1, BAR_COLOUR, FULL_ROW);
   print_at(screen, ROW, 1, BAR_COLOUR, fitted(message, 1));
+  app.sys.frame_delay(1);  // on the screen before what comes next
+}
+
+void tell_on_row(App& app, const std::string& message) {
+  TextScreen& screen = app.sys.screen;
+  show_on_row(app, message);
   flush_keyboard(app);
   wait_for_key(app);
   print_at(screen, ROW, 1, BAR_COLOUR, FULL_ROW);

@@ -18,6 +18,8 @@ enum class RowInput { text, digits, secret_digits };
 // answer to start from and goes out in UTF-8.
 bool ask_on_row(App& app, TextId prompt, RowInput input, std::size_t length,
                 std::string& text);
+// The message on the row, shown at once; the program goes on.
+void show_on_row(App& app, const std::string& message);
 // The message on the row until a key is pressed (the key does nothing
 // else).
 void tell_on_row(App& app, const std::string& message);
