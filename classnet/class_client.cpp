@@ -7,6 +7,7 @@
 #include "classnet/class_api.h"
 #include "classnet/class_row.h"
 #include "classnet/outbox.h"
+#include "classnet/retry.h"
 #include "core/key_guard.h"
 #include "core/print_at.h"
 #include "core/screen_layout.h"
@@ -36,6 +37,8 @@ struct Session {
   Outbox outbox;
   std::string token;
   std::string task;
+  // Sends what waits while the student works, from the join on.
+  std::unique_ptr<Retrier> retrier;
 };
 
 // Sends what waits in the outbox for this server, oldest first, until the
@@ -137,6 +140,7 @@ bool start_class(App& app, Session& s, const std::string& asked) {
   if (!join(app, s)) return false;
   ReportAnswer ignored;
   send_waiting(s, {}, ignored);  // what an earlier run left
+  s.retrier = std::make_unique<Retrier>(s.server, s.outbox.path());
   std::vector<OpenTask> tasks;
   if (!open_tasks(s.http, s.token, tasks)) {
     tell_on_row(app, text_of(app.st, TextId::CLASS_UNREACHABLE));

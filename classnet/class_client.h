@@ -5,7 +5,8 @@
 // server and kept in memory only (it is in none of the student's files).
 // Then every K is reported as a check and every H as a hand-in, through
 // the outbox (classnet/outbox.h): a report the server does not answer is
-// sent with the next report or at the next start, once.
+// sent with the next report, by the retrier (classnet/retry.h) once the
+// server answers again, or at the next start; the server stores it once.
 #pragma once
 
 #include <string>

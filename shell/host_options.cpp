@@ -287,7 +287,8 @@ Host options:
                    exercise mode with it; every K is reported as a check and
                    H (kana: ｸ) hands the model in. Reports the server does not
                    answer wait in the outbox ($XDG_DATA_HOME/wireview) and
-                   go with the next report or start
+                   go when it answers again (tried every 5 s) or at the
+                   next start
   --help, --version
   A host option needs two dashes and its value after "=" (--scale=fit).
 )";
