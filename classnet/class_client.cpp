@@ -117,7 +117,7 @@ const OpenTask* pick_task(App& app, const std::vector<OpenTask>& tasks,
   return picked;
 }
 
-// The task's model into st.task; false when the server gives none or it
+// The task's model into st.exercise.task; false when the server gives none or it
 // holds no segment.
 bool take_task(App& app, Session& s, const OpenTask& task) {
   std::string bytes;
@@ -129,9 +129,9 @@ bool take_task(App& app, Session& s, const OpenTask& task) {
     return false;
   }
   if (model.segment_count < 1) return false;
-  app.st.task = model;
-  app.st.task_name = task.name;
-  app.st.check_level = static_cast<float>(task.level);
+  app.st.exercise.task = model;
+  app.st.exercise.task_name = task.name;
+  app.st.exercise.check_level = static_cast<float>(task.level);
   s.task = task.name;
   return true;
 }
@@ -176,7 +176,7 @@ void tell_hand_in(App& app, const ReportAnswer& answer) {
 }
 
 void report(App& app, Session& s, ExerciseReport kind) {
-  if (s.token.empty() || app.st.task_name.empty()) return;
+  if (s.token.empty() || app.st.exercise.task_name.empty()) return;
   QueuedReport r;
   r.id = new_report_id();
   r.server = s.server;

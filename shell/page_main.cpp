@@ -120,7 +120,7 @@ std::string task_on_disk(const std::string& name) {
 bool start_page_task(wv::App& app, const std::string& name) {
   if (name.empty() || wv::is_path_name(name)) return false;
   if (wv::read_task(app, wv::TaskSwitch{name, -1})) {
-    app.st.check_level = wv::check_level_switch(app.st).level;
+    app.st.exercise.check_level = wv::check_level_switch(app.st).level;
     return true;
   }
   app.sys.screen.text_print_line(" " + name +

@@ -101,7 +101,7 @@ bool start_exercise(App& app, const TaskSwitch& task) {
   if (task.name_word < 0) return false;
   if (read_task(app, task)) {
     app.traps.handler[7] = task_drawing_key;
-    st.check_level = check_level_switch(st).level;
+    st.exercise.check_level = check_level_switch(st).level;
     return true;
   }
   report_missing_file(app, task.name);
@@ -132,8 +132,8 @@ void restart(App& app) {
   compute_extent(st);
   sys.clear_screen();
   sys.gfx.set_viewport(20, 20, 620, 380);
-  st.shown_page = st.shown_page == 1 ? 0 : 1;
-  const int page = index_of(st.shown_page);
+  st.view.shown_page = st.view.shown_page == 1 ? 0 : 1;
+  const int page = index_of(st.view.shown_page);
   sys.gfx.set_pages(page, 1 - page);
   // The viewport is set on the new drawing page as well, which also clears
   // it: after a restart neither page keeps a picture of the abandoned screen.
@@ -143,12 +143,12 @@ void restart(App& app) {
 
   float s = 0.1f;
   transform_view(app);
-  st.click_on = 1;
+  st.view.click_on = 1;
   do {
     s = s * 1.1f;
-    draw_frame_with(app, s, st.axes_shown, st.drawing_mode, st.cursor_phase);
-  } while (st.zoom - 0.1f >= s);
-  st.click_on = 0;
+    draw_frame_with(app, s, st.view.axes_shown, st.editor.drawing_mode, st.editor.cursor_phase);
+  } while (st.view.zoom - 0.1f >= s);
+  st.view.click_on = 0;
   transform_view(app);
   draw_frame(app);
 }
