@@ -3,7 +3,7 @@
 
   bench/class_load.py [--program=build-rel/wireview-class] [--duration=300]
                       [--students=1000] [--lesson=60] [--rounds=5]
-                      [--databases=sqlite,postgres]
+                      [--databases=sqlite,postgres] [--parts=lesson,hand-in,load]
 
 Measures, on SQLite and on PostgreSQL (a server of its own in a temporary
 folder, started with tests/class/pg-cluster; two server processes on one
@@ -394,6 +394,7 @@ def main():
     ap.add_argument("--k-every", type=float, default=20)
     ap.add_argument("--rounds", type=int, default=5, help="turns of server and bare loop for the hand-in rate")
     ap.add_argument("--databases", default="sqlite,postgres")
+    ap.add_argument("--parts", default="lesson,hand-in,load", help="which measurements to make")
     args = ap.parse_args()
     os.environ["WIREVIEW_CLASS"] = os.path.abspath(args.program)
     import classserver
@@ -409,25 +410,34 @@ def main():
             servers[0].start()
             if database == "postgres":
                 servers.append(Server("postgres", conninfo=servers[0].conninfo).start())
+            parts = args.parts.split(",")
             try:
-                r = lesson(servers[0], args.lesson, args.k_every)
-                print("%-8s lesson: %d checks by 40 students, K to grid p50 %s p95 %s max %s, %d events missing; "
-                      "40 x 8 grid %s; load average %s" % (database, r["checks"], ms(r["p50"]), ms(r["p95"]), ms(r["max"]),
-                                          r["events_missing"], ms(r["grid"]), load_average()), flush=True)
-                anchor = BareSqlite(servers[0]) if database == "sqlite" else BarePostgres(servers[0].conninfo)
-                try:
-                    rate, bare, ratios, resets = hand_in_rate(servers[0], rounds=args.rounds, bare=anchor)
-                finally:
-                    anchor.close()
-                print("%-8s hand-ins: %.0f/s through the server (40 senders, %d connections refused or reset), "
-                      "bare insert loop %.0f/s, in turns: %.2f (rounds %s); load average %s"
-                      % (database, rate, resets, bare, rate / bare, " ".join("%.2f" % r for r in ratios),
-                         load_average()), flush=True)
-                r = load(servers, args.students, args.duration)
-                print("%-8s load: %d students on %d process(es) for %.0f s: %d reports, p50 %s p99 %s max %s, "
-                      "%d errors; load average %s" % (database, args.students, len(servers), args.duration, r["reports"],
-                                     ms(r["p50"]), ms(r["p99"]), ms(r["max"]), r["errors"], load_average()),
-                      flush=True)
+                if "lesson" in parts:
+                    r = lesson(servers[0], args.lesson, args.k_every)
+                    print("%-8s lesson: %d checks by 40 students, K to grid p50 %s p95 %s max %s, %d events missing; "
+                          "40 x 8 grid %s; load average %s" % (database, r["checks"], ms(r["p50"]), ms(r["p95"]),
+                                                                ms(r["max"]), r["events_missing"], ms(r["grid"]),
+                                                                load_average()), flush=True)
+                if "hand-in" in parts:
+                    if "lesson" not in parts:
+                        # The anchor copies a stored hand-in: one to copy.
+                        _teacher, _code, (student,) = set_up_class(servers[0], 1)
+                        student.report("first", "t0", "hand-in", CUBE)
+                    anchor = BareSqlite(servers[0]) if database == "sqlite" else BarePostgres(servers[0].conninfo)
+                    try:
+                        rate, bare, ratios, resets = hand_in_rate(servers[0], rounds=args.rounds, bare=anchor)
+                    finally:
+                        anchor.close()
+                    print("%-8s hand-ins: %.0f/s through the server (40 senders, %d connections refused or reset), "
+                          "bare insert loop %.0f/s, in turns: %.2f (rounds %s); load average %s"
+                          % (database, rate, resets, bare, rate / bare, " ".join("%.2f" % r for r in ratios),
+                             load_average()), flush=True)
+                if "load" in parts:
+                    r = load(servers, args.students, args.duration)
+                    print("%-8s load: %d students on %d process(es) for %.0f s: %d reports, p50 %s p99 %s max %s, "
+                          "%d errors; load average %s" % (database, args.students, len(servers), args.duration,
+                                                         r["reports"], ms(r["p50"]), ms(r["p99"]), ms(r["max"]),
+                                                         r["errors"], load_average()), flush=True)
             finally:
                 for s in servers:
                     s.cleanup()

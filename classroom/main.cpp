@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "classroom/api.h"
+#include "classroom/growing_pool.h"
+#include "classroom/purge.h"
 #include "classroom/lan_addresses.h"
 #include "classroom/options.h"
 #include "classroom/secrets.h"
@@ -20,8 +22,11 @@ namespace {
 using namespace wv::cls;
 
 constexpr std::size_t MIN_PASSWORD_CHARS = 8;
-// Threads of the server: every open event stream holds one.
-constexpr int SERVER_THREADS = 128;
+// Threads of the server: every connection holds one while it lasts, an
+// open event stream (a teacher's grid) the whole lesson; more are started
+// when none is idle, up to the limit (classroom/growing_pool.h).
+constexpr std::size_t SERVER_THREADS = 128;
+constexpr std::size_t MAX_SERVER_THREADS = 2048;
 
 std::string read_line_quietly(const char* prompt) {
   std::fprintf(stderr, "%s", prompt);
@@ -106,9 +111,11 @@ int run(const Options& o) {
     server = std::make_unique<httplib::Server>();
   }
   server->new_task_queue = [] {
-    return new httplib::ThreadPool(SERVER_THREADS);
+    return new GrowingPool(SERVER_THREADS, MAX_SERVER_THREADS);
   };
   install_api(*server, context);
+  // Expired sessions and old failures go now and every few minutes.
+  Purger purger(*store, now_ms);
 
   const int port = o.port == 0
                        ? server->bind_to_any_port(o.host)

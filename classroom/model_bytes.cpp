@@ -62,21 +62,21 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
-// The model in the folder's file "model", re-written as "out".
-ReadModel read_in(const ScratchFolder& scratch) {
+// The model of the bytes, read with the program's own model reader from
+// memory and written back as wireview writes it.
+ReadModel read_in(const std::string& bytes) {
   ReadModel result;
-  Disk disk(scratch.folder());
   try {
     // The header's count, before the reader limits it.
-    disk.open_read("model");
+    Disk memory;
+    memory.open_read_bytes(bytes);
     float header[4] = {};
     for (float& v : header)
-      if (!disk.read_number(v)) {
-        disk.close_file();
+      if (!memory.read_number(v)) {
         result.problem = ModelProblem::unreadable;
         return result;
       }
-    disk.close_file();
+    memory.close_file();
     if (!std::isfinite(header[3]) || header[3] < 0) {
       result.problem = ModelProblem::unreadable;
       return result;
@@ -85,24 +85,18 @@ ReadModel read_in(const ScratchFolder& scratch) {
       result.problem = ModelProblem::too_many_segments;
       return result;
     }
-    read_model_file(disk, "model", result.model);
-    write_model_file(disk, "out", result.model,
-                     text_for(TextId::TITLE, Lang::JA));
+    wv::read_model_bytes(bytes, result.model);
+    result.bytes =
+        model_file_bytes(result.model, text_for(TextId::TITLE, Lang::JA));
   } catch (const RunError&) {
     result.problem = ModelProblem::unreadable;
-    return result;
   }
-  result.bytes = read_file(scratch.file("out"));
   return result;
 }
 
 }  // namespace
 
-ReadModel read_model_bytes(const std::string& bytes) {
-  ScratchFolder scratch;
-  write_file(scratch.file("model"), bytes);
-  return read_in(scratch);
-}
+ReadModel read_model_bytes(const std::string& bytes) { return read_in(bytes); }
 
 std::optional<ReadModel> convert_dxf_bytes(const std::string& dxf,
                                            std::string& reason) {
@@ -123,7 +117,7 @@ std::optional<ReadModel> convert_dxf_bytes(const std::string& dxf,
     reason = e.what();
     return std::nullopt;
   }
-  ReadModel model = read_in(scratch);
+  ReadModel model = read_in(read_file(scratch.file("model")));
   if (model.problem == ModelProblem::too_many_segments) {
     reason = "the drawing has more than 1000 segments";
     return model;

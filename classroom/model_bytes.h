@@ -1,6 +1,7 @@
 // A model file received over the network, read with the program's own
-// model reader in a private folder of the server's making (the request
-// names nothing on the disk), and written back as wireview writes it.
+// model reader from memory (a DXF drawing is converted in a private folder
+// of the server's making; the request names nothing on the disk), and
+// written back as wireview writes it.
 #pragma once
 
 #include <optional>

@@ -108,6 +108,19 @@ class SqlStore : public Store {
     return static_cast<int>(as_int(rows[0][0]));
   }
 
+  int purge(std::int64_t now_ms, std::int64_t failures_before_ms) override {
+    std::size_t gone = 0;
+    db_->transaction([&](SqlConn& c) {
+      gone += c.query("DELETE FROM sessions WHERE expires_ms <= $1 RETURNING 1",
+                      {sql_int(now_ms)})
+                  .size();
+      gone += c.query("DELETE FROM failures WHERE at_ms <= $1 RETURNING 1",
+                      {sql_int(failures_before_ms)})
+                  .size();
+    });
+    return static_cast<int>(gone);
+  }
+
   bool add_class(const std::string& code, const std::string& name,
                  std::int64_t at_ms) override {
     return !run("INSERT INTO classes (code, name, created_ms) VALUES ($1, $2, "

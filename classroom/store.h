@@ -80,6 +80,11 @@ class Store {
   virtual int failures_since(const std::string& address,
                              std::int64_t since_ms) = 0;
 
+  // Removes the expired teacher sessions (expires_ms <= now_ms) and the
+  // failures at or before failures_before_ms (out of every rate-limit
+  // window); how many rows went.
+  virtual int purge(std::int64_t now_ms, std::int64_t failures_before_ms) = 0;
+
   // False when the code is taken.
   virtual bool add_class(const std::string& code, const std::string& name,
                          std::int64_t at_ms) = 0;

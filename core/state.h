@@ -145,6 +145,11 @@ struct App;
 // a class server): a K the student pressed, or a hand-in (H).
 enum class ExerciseReport { check, hand_in };
 using ExerciseListener = std::function<void(App&, ExerciseReport)>;
+// A host that hands the task of exercise mode out itself (the class server
+// of --class): it reads the task into st.exercise.task, names it in st.exercise.task_name
+// and sets st.exercise.check_level, or gives false for none. asked: the name of /Q
+// as typed, "" without /Q.
+using TaskSource = std::function<bool(App&, const std::string& asked)>;
 
 struct App {
   Platform& sys;
@@ -160,6 +165,9 @@ struct App {
   // Told of every K and H in exercise mode; none on the desktop and
   // headless, where H does nothing.
   ExerciseListener exercise_listener;
+  // Asked for the task before the command line's /Q is looked up on the
+  // disk; none but with --class.
+  TaskSource task_source;
   explicit App(Platform& platform) : sys(platform) {}
 };
 

@@ -54,8 +54,8 @@ bool read_numbers(Disk& disk, float* values, int n) {
 
 }  // namespace
 
-void read_model_file(Disk& disk, const std::string& name, WireModel& model) {
-  disk.open_read(name);
+// The model of the file open for reading.
+static void read_open_model(Disk& disk, WireModel& model) {
   OpenFile file(disk);
   float header[HEADER_NUMBERS] = {0, 0, 0, 0};
   int have = 0;
@@ -81,6 +81,26 @@ void read_model_file(Disk& disk, const std::string& name, WireModel& model) {
     if (disk.at_end()) break;
   }
   file.close();
+}
+
+void read_model_file(Disk& disk, const std::string& name, WireModel& model) {
+  disk.open_read(name);
+  read_open_model(disk, model);
+}
+
+void read_model_bytes(const std::string& bytes, WireModel& model) {
+  Disk memory;
+  memory.open_read_bytes(bytes);
+  read_open_model(memory, model);
+}
+
+std::string model_file_bytes(const WireModel& model, const std::string& title) {
+  Disk memory;
+  memory.open_write_memory();
+  OpenFile file(memory);
+  write_model_records(memory, model, title);
+  file.close();
+  return memory.written_bytes();
 }
 
 void write_model_records(Disk& disk, const WireModel& model,

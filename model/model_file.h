@@ -18,10 +18,15 @@ namespace wv {
 // count stays as announced). Other points are not touched. Disk errors are
 // RunErrors.
 void read_model_file(Disk& disk, const std::string& name, WireModel& model);
+// The same from the bytes of a model file in memory (one received over
+// the network), read as the file would be.
+void read_model_bytes(const std::string& bytes, WireModel& model);
 // Write the model with wireview's spacing and the title as the last line;
 // an empty model is written with one record of six zeros.
 void write_model_file(Disk& disk, const std::string& name,
                       const WireModel& model, const std::string& title);
+// The bytes write_model_file writes, in memory.
+std::string model_file_bytes(const WireModel& model, const std::string& title);
 // The same into the file already open for writing (the save writes into a
 // temporary file first).
 void write_model_records(Disk& disk, const WireModel& model,

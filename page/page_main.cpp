@@ -12,6 +12,7 @@
 
 #include "core/state.h"
 #include "drawing/model_segments.h"
+#include "core/text_of.h"
 #include "model/model_file.h"
 #include "page/model_names.h"
 #include "page/page_import.h"
@@ -21,6 +22,8 @@
 #include "platform/disk.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
+#include "shell/switches.h"
+#include "shell/task_file.h"
 #include "texts/texts.h"
 #include "view/sheet_output.h"
 
@@ -95,6 +98,38 @@ std::string with_half_width_names(const std::string& tail) {
     start = end + 1;
   }
   return out;
+}
+
+// The task of ?task=NAME on the page's disk: typed in full-width katakana it
+// stands for the half-width name the disk holds, as in the address's words.
+std::string task_on_disk(const std::string& name) {
+  const std::string half = wv::half_width_katakana(name);
+  if (half == name) return name;
+  try {
+    wv::Disk disk(wv::WEB_DIRECTORY);
+    if (disk.host_name_of(name).empty() && !disk.host_name_of(half).empty())
+      return half;
+  } catch (const wv::RunError&) {
+    // the name stays as typed
+  }
+  return name;
+}
+
+// ?task=NAME: exercise mode with the model file of that whole name (a class
+// copy the join page links to), at the level of /K as with /Q; a task that
+// is missing is told as /Q tells it.
+bool start_page_task(wv::App& app, const std::string& name) {
+  if (name.empty() || wv::is_path_name(name)) return false;
+  if (wv::read_task(app, wv::TaskSwitch{name, -1})) {
+    app.st.exercise.check_level = wv::check_level_switch(app.st).level;
+    return true;
+  }
+  app.sys.screen.text_print_line(" " + name +
+                                 wv::text_of(app.st, wv::TextId::NO_SUCH_FILE));
+  app.sys.screen.text_print_line(
+      wv::text_of(app.st, wv::TextId::SHOWING_DEFAULT_SOLID));
+  app.sys.wait_key_or_time(5);
+  return false;
 }
 
 // The model in memory as the model file f10 writes, through a scratch file
@@ -185,6 +220,11 @@ int main() {
     page.exercise_report(
         report == wv::ExerciseReport::check ? "check" : "hand-in", bytes);
   };
+  const std::string page_task = task_on_disk(backend->task_name());
+  if (!page_task.empty())
+    app->task_source = [page_task](wv::App& a, const std::string&) {
+      return start_page_task(a, page_task);
+    };
   try {
     wv::run_wireview(*app);
   } catch (const wv::ProgramExit& exit) {

@@ -38,6 +38,7 @@ EM_JS(char*, page_text, (int which), {
   const text = which === 0   ? Module.wvPage.commandTail()
                : which === 2 ? Module.wvPage.language()
                : which === 3 ? Module.wvPage.hiddenLines()
+               : which === 4 ? Module.wvPage.taskName()
                              : Module.wvPage.takeEvents();
   if (!text) return 0;
   const size = lengthBytesUTF8(text) + 1;
@@ -154,6 +155,8 @@ std::string WebBackend::command_tail() { return take_page_text(0); }
 std::string WebBackend::language() { return take_page_text(2); }
 
 bool WebBackend::hidden_lines() { return take_page_text(3) == "1"; }
+
+std::string WebBackend::task_name() { return take_page_text(4); }
 
 // --- time -------------------------------------------------------------------
 

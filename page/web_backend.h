@@ -65,6 +65,9 @@ class WebBackend : public Backend {
   std::string language();
   // The page's ?hidden=1: hidden edges dashed on the screen.
   bool hidden_lines();
+  // The page's ?task=NAME: the task of exercise mode by its whole name
+  // (blanks too, which a word after /Q cannot hold); "" without.
+  std::string task_name();
   // The program's frame counter, for the page's hooks.
   void set_frame_counter(std::function<long()> frames) {
     frames_ = std::move(frames);

@@ -16,9 +16,12 @@ window.wireviewClass = (() => {
   const TOKEN_KEY = 'wireview-class-token';
   const OUTBOX_SCRIPT = '/class/outbox.js';
 
-  // The task of the command line: the word after /Q.
+  // The task of the address: ?task=NAME (the join page's links; any name,
+  // blanks too), else the word after /Q of the command line.
   function taskOfAddress() {
-    const args = new URLSearchParams(window.location.search).get('args') || '';
+    const params = new URLSearchParams(window.location.search);
+    if (params.get('task')) return params.get('task');
+    const args = params.get('args') || '';
     const words = args.split(' ').filter((w) => w !== '');
     const at = words.findIndex((w) => w.toUpperCase() === '/Q');
     return at >= 0 && at + 1 < words.length ? words[at + 1] : '';

@@ -1039,6 +1039,11 @@
     language() {
       return lang;
     },
+    // ?task=NAME: the task of exercise mode, whatever its name holds (the
+    // class server's join page links to it so; /Q in args takes one word).
+    taskName() {
+      return new URLSearchParams(window.location.search).get('task') || '';
+    },
     // ?hidden=1: the hidden edges dashed on the screen (--hidden-lines).
     hiddenLines() {
       return new URLSearchParams(window.location.search).get('hidden') === '1' ? '1' : '';

@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/types.h"
 
@@ -345,6 +346,37 @@ void Disk::open_write(const std::string& name) {
   changed();
 }
 
+void Disk::open_read_bytes(std::string bytes) {
+  abandon_file();
+  memory_in_ = std::move(bytes);
+  // fmemopen takes no empty buffer everywhere: an empty file is a file
+  // that ends at once.
+  if (memory_in_.empty()) memory_in_.push_back(END_OF_TEXT);
+  file_ = fmemopen(memory_in_.data(), memory_in_.size(), "rb");
+  if (file_ == nullptr) fail_errno(errno);
+  writing_ = false;
+  garbage_ = false;
+}
+
+void Disk::open_write_memory() {
+  abandon_file();
+  written_.clear();
+  file_ = open_memstream(&memory_out_, &memory_out_size_);
+  if (file_ == nullptr) fail_errno(errno);
+  writing_ = true;
+  garbage_ = false;
+}
+
+void Disk::release_memory() {
+  if (memory_out_ != nullptr) {
+    written_.assign(memory_out_, memory_out_size_);
+    std::free(memory_out_);
+    memory_out_ = nullptr;
+    memory_out_size_ = 0;
+  }
+  memory_in_.clear();
+}
+
 int Disk::skip_separators() {
   int c = std::getc(file_);
   for (std::size_t run = 0; is_separator(c); ++run) {
@@ -462,6 +494,7 @@ void Disk::close_file() {
                       (was_temporary && !out_ && !synced(::fileno(f)));
   const int err = errno;
   const bool close_failed = std::fclose(f) != 0;
+  release_memory();
   if (was_writing) changed();
   check_ready();
   if (was_writing && (failed || close_failed)) fail_errno(err);
@@ -469,6 +502,7 @@ void Disk::close_file() {
 
 void Disk::abandon_file() {
   if (file_ != nullptr) std::fclose(file_);
+  release_memory();
   if (file_ != nullptr && writing_) changed();
   file_ = nullptr;
   writing_ = false;

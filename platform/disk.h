@@ -42,6 +42,12 @@ class Disk {
   // Create a file for writing, replacing a file of that name (any case);
   // error 75 when that name is no regular file.
   void open_write(const std::string& name);
+  // Memory as the file (a model received over the network or sent there):
+  // the bytes read as a file of the directory holding them would be, and
+  // what is written is kept; written_bytes() holds it once closed.
+  void open_read_bytes(std::string bytes);
+  void open_write_memory();
+  const std::string& written_bytes() const { return written_; }
   // Next number of the file being read: numbers are separated by blanks,
   // commas and line ends. False (and the item consumed) at the end of the
   // file or when the next item is not a number. An item longer than any
@@ -119,8 +125,15 @@ class Disk {
 
   void release_temporary();
 
+  void release_memory();
+
   std::string directory_;
   std::FILE* file_ = nullptr;
+  // The memory of open_read_bytes and open_write_memory.
+  std::string memory_in_;
+  char* memory_out_ = nullptr;
+  std::size_t memory_out_size_ = 0;
+  std::string written_;
   bool writing_ = false;
   bool garbage_ = false;         // the rest of the file being read is no data
   bool temporary_open_ = false;  // file_ is the save's temporary file

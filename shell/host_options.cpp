@@ -24,6 +24,7 @@ constexpr OptionName OPTION_NAMES[] = {
     {"dimensions", nullptr},  {"grid", nullptr},
     {"scale-drawing", "1:N"}, {"help", nullptr},
     {"version", nullptr},     {"samples", nullptr},
+    {"class", "URL"},
 };
 
 bool same_letters(const std::string& a, const std::string& b) {
@@ -173,6 +174,12 @@ bool parse_host_options(const std::vector<std::string>& args,
       options.hidden = value;
     } else if (arg == "--hidden-lines") {
       options.hidden_lines = true;
+    } else if (take_value(arg, "--class", value)) {
+      if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+        error = "--class needs the class server's address, http://HOST:PORT";
+        return false;
+      }
+      options.class_url = value;
     } else if (arg == "--help") {
       options.help = true;
     } else if (arg == "--version") {
@@ -273,6 +280,15 @@ Host options:
   --samples        copy the sample models (and the blank sheet 白紙) into
                    the current directory, never replacing a file, and end
                    (exit 1 with the reason when one cannot be copied)
+  --class=URL      a class on the school network: ask on the bottom row for
+                   the class code, the name and the 4-digit PIN, join the
+                   class server wireview-class at URL (http://HOST:PORT), pick
+                   one of its open tasks (or the one of /Q name) and start
+                   exercise mode with it; every K is reported as a check and
+                   H (kana: ｸ) hands the model in. Reports the server does not
+                   answer wait in the outbox ($XDG_DATA_HOME/wireview) and
+                   go when it answers again (tried every 5 s) or at the
+                   next start
   --help, --version
   A host option needs two dashes and its value after "=" (--scale=fit).
 )";

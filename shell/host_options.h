@@ -42,6 +42,9 @@ struct HostOptions {
   // The hidden edges on the drawings: "dashed" (default), "omit", "solid".
   std::string hidden = "dashed";
   bool hidden_lines = false;  // the screen's views too, dashed
+  // --class=URL: the class server the exercise's task comes from and its
+  // checks and hand-ins go to.
+  std::string class_url;
 };
 
 // False with a one-line message for an unknown or malformed option, for a

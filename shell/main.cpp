@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "classnet/class_client.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/sample_copy.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
   wv::apply_sheet_options(*app, host);
   app->hidden_lines = host.hidden_lines;
   if (exporting) return wv::run_export(*app, host, stderr);
+  if (!host.class_url.empty())
+    wv::net::attach_class_client(*app, host.class_url);
   try {
     wv::run_wireview(*app, host.model_path);
   } catch (const wv::ProgramExit& exit) {

@@ -108,6 +108,20 @@ bool start_exercise(App& app, const TaskSwitch& task) {
   return false;
 }
 
+// The task handed out by the host (the class server of --class).
+bool start_task_of_host(App& app, const TaskSwitch& task) {
+  if (!app.task_source) return false;
+  std::string asked;
+  if (task.name_word >= 0) {
+    asked = typed_word(app.sys.command_tail(), task.name_word);
+    // Written on (/QNAME): the name follows the switch letter.
+    if (app.st.cmd_words[task.name_word] != task.name) asked = asked.substr(2);
+  }
+  if (!app.task_source(app, asked)) return false;
+  app.traps.handler[7] = task_drawing_key;
+  return true;
+}
+
 // The start tune, the screen furniture on a fresh pair of pages and the
 // zoom growing to the model's size, then its first frame. A run-time error
 // comes back here too, to start over with the model as it is.
@@ -169,7 +183,7 @@ void run_wireview(App& app, const std::string& model_path) {
   app.sys.disk.remove_stale_temporaries();
   apply_wait_switch(app);
   const TaskSwitch task = task_switch(st);
-  if (!start_exercise(app, task)) {
+  if (!start_task_of_host(app, task) && !start_exercise(app, task)) {
     if (model_path.empty())
       look_up_model_file(app, task.name_word);
     else

@@ -141,6 +141,23 @@ enum class TextId {
   NAME_BLANK_MODEL,
   NAME_NOT_SHOWN,
 
+  // The class server's row of --class (class_texts.cpp).
+  CLASS_ROW_ESC,
+  CLASS_ASK_CODE,
+  CLASS_ASK_NAME,
+  CLASS_ASK_PIN,
+  CLASS_ASK_TASK,
+  CLASS_JOINING,
+  CLASS_UNREACHABLE,
+  CLASS_WRONG_PIN,
+  CLASS_UNKNOWN_CLASS,
+  CLASS_JOIN_REFUSED,
+  CLASS_NO_OPEN_TASK,
+  CLASS_NO_SUCH_TASK,
+  CLASS_HANDED_IN,
+  CLASS_HAND_IN_REFUSED,
+  CLASS_HAND_IN_QUEUED,
+
   COUNT  // not a text: the number of ids
 };
 

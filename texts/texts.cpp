@@ -32,6 +32,7 @@ std::span<const TextTable> text_tables() {
       {"sheet_key", sheet_key_texts()},
       {"drawing", drawing_texts(), false},
       {"page", page_texts(), false},
+      {"class", class_texts()},
   };
   return tables;
 }

@@ -59,5 +59,6 @@ std::span<const TextEntry> exercise_texts();
 std::span<const TextEntry> sheet_key_texts();
 std::span<const TextEntry> drawing_texts();
 std::span<const TextEntry> page_texts();
+std::span<const TextEntry> class_texts();
 
 }  // namespace wv

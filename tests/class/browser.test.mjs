@@ -60,7 +60,7 @@ test('a student joins, hands in through the outbox, the grid shows it', { timeou
     const link = page.locator('#task-list a');
     await link.waitFor();
     assert.equal(await link.textContent(), 'cube');
-    assert.equal(await link.getAttribute('href'), '/index.html?args=' + encodeURIComponent('/Q cube /K3'));
+    assert.equal(await link.getAttribute('href'), '/index.html?task=cube&args=' + encodeURIComponent('/K3'));
 
     // The server goes away; two hand-ins wait in the outbox.
     await stopServer(server);

@@ -109,6 +109,52 @@ test('the page reports K and H of exercise mode to the class server',
     }
   });
 
+test('a task whose name holds blanks opens from its link and reports under that name',
+  { timeout: TIMEOUT, skip: noPage && 'no built page (WV_WEB_SITE)' }, async () => {
+    const server = await startServer('127.0.0.1:0');
+    const base = `http://127.0.0.1:${server.port}`;
+    const NAME = 'step  block 2';  // two blanks in a row, and a second word
+    let res = await fetch(base + '/api/teacher/login', { method: 'POST', body: JSON.stringify({ password: PASSWORD }) });
+    const teacher = { Cookie: res.headers.get('set-cookie').split(';')[0], 'X-CSRF-Token': (await res.json()).csrf };
+    res = await fetch(base + '/api/classes', { method: 'POST', headers: teacher, body: JSON.stringify({ name: '3-C' }) });
+    const { code } = await res.json();
+    res = await fetch(`${base}/api/classes/${code}/tasks/${encodeURIComponent(NAME)}`,
+      { method: 'PUT', headers: teacher, body: fs.readFileSync(path.join(SAMPLES, TASK)) });
+    assert.equal(res.status, 201);
+    await fetch(`${base}/api/classes/${code}/tasks/${encodeURIComponent(NAME)}`,
+      { method: 'PATCH', headers: teacher, body: JSON.stringify({ level: 1 }) });
+    const profile = await openProfile();
+    try {
+      const join = await profile.context.newPage();
+      await join.goto(base + '/');
+      await join.fill('#code', code);
+      await join.fill('#name', 'Sora');
+      await join.fill('#pin', '9876');
+      await join.click('#join button');
+      const link = join.locator('#task-list a');
+      await link.waitFor();
+      // The whole name in a parameter of its own, the level in the command line.
+      const href = await link.getAttribute('href');
+      const params = new URL(href, base).searchParams;
+      assert.equal(params.get('task'), NAME);
+      assert.equal(params.get('args'), '/K1');
+      const run = new WebRun(join, base + '/');
+      await join.goto(base + href);
+      await run.settled();
+      await check(run);
+      await run.press('h');
+      await join.waitForFunction(() => document.getElementById('class-report').textContent === '提出しました',
+        null, { timeout: 30000 });
+      res = await fetch(`${base}/api/classes/${code}/students/Sora/tasks/${encodeURIComponent(NAME)}/history`,
+        { headers: teacher });
+      assert.deepEqual((await res.json()).map((h) => [h.kind, h.level]), [['check', 1], ['hand-in', 1]]);
+      assert.deepEqual(run.errors, []);
+    } finally {
+      await profile.close();
+      await stopServer(server);
+    }
+  });
+
 test('without a class server H does nothing and nothing is sent',
   { timeout: TIMEOUT, skip: noPage && 'no built page (WV_WEB_SITE)' }, async () => {
     // The page served by the class server, but opened without a join: no

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
 #include <thread>
 
+#include "classroom/purge.h"
 #include "classroom/secrets.h"
 #include "classroom/store.h"
 #include "tests/class/test_databases.h"
@@ -214,6 +216,42 @@ TEST_P(StoreTest, SessionsExpireAndFailuresCountInTheirWindow) {
   EXPECT_EQ(store_->failures_since("10.0.0.1", 15), 2);
   EXPECT_EQ(store_->failures_since("10.0.0.1", 0), 3);
   EXPECT_EQ(store_->failures_since(NASTY, 0), 1);
+}
+
+// The purge takes what can never count again and keeps the rest.
+TEST_P(StoreTest, PurgeRemovesExpiredSessionsAndOldFailuresOnly) {
+  store_->add_session("expired", "a", 1000);
+  store_->add_session("at-now", "b", 5000);
+  store_->add_session("live", "c", 9000);
+  for (int t : {100, 2000, 2001, 4000}) store_->add_failure("10.0.0.1", t);
+  store_->add_failure(NASTY, 1500);
+  // Now 5000, the failures' window starts after 2000: two sessions and
+  // three failures go.
+  EXPECT_EQ(store_->purge(5000, 2000), 5);
+  EXPECT_EQ(store_->session_csrf("live", 0), "c");
+  EXPECT_FALSE(store_->session_csrf("expired", 0));
+  EXPECT_FALSE(store_->session_csrf("at-now", 0));
+  EXPECT_EQ(store_->failures_since("10.0.0.1", 0), 2);
+  EXPECT_EQ(store_->failures_since(NASTY, 0), 0);
+  EXPECT_EQ(store_->purge(5000, 2000), 0);
+}
+
+// The server's purger: at once, then at every interval.
+TEST_P(StoreTest, PurgerRunsAtStartAndPeriodically) {
+  std::atomic<std::int64_t> now{5000};
+  store_->add_session("expired", "a", 1000);
+  {
+    Purger purger(*store_, [&now] { return now.load(); },
+                  std::chrono::milliseconds(20));
+    EXPECT_FALSE(store_->session_csrf("expired", 0));  // gone at start
+    store_->add_session("later", "b", 6000);
+    now = 7000;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (store_->session_csrf("later", 0) &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(store_->session_csrf("later", 0));
+  }
 }
 
 // A listener wakes within the event deadline when a report is stored by

@@ -160,11 +160,7 @@ struct ReadCase {
 
 class ModelReader : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ModelReader, ReadsWhatTheFileHolds) {
-  const ReadCase& c = GetParam();
-  Disk disk(WV_TEST_DATA);
-  WireModel m = marked_model();
-  read_model_file(disk, c.file, m);
+void expect_read(const WireModel& m, const ReadCase& c) {
   EXPECT_EQ(m.segment_count, c.count);
   EXPECT_EQ(point(m, 0), c.centre);
   for (int k = 1; k <= c.segments_read; ++k) {
@@ -179,6 +175,51 @@ TEST_P(ModelReader, ReadsWhatTheFileHolds) {
   const int next = 2 * c.segments_read + 1;
   EXPECT_EQ(point(m, next),
             (std::vector<float>{UNTOUCHED, UNTOUCHED, UNTOUCHED}));
+}
+
+TEST_P(ModelReader, ReadsWhatTheFileHolds) {
+  const ReadCase& c = GetParam();
+  Disk disk(WV_TEST_DATA);
+  WireModel m = marked_model();
+  read_model_file(disk, c.file, m);
+  expect_read(m, c);
+}
+
+// The bytes of the file in memory (a model received over the network) read
+// as the file does.
+TEST_P(ModelReader, ReadsTheSameFromTheBytesInMemory) {
+  const ReadCase& c = GetParam();
+  std::ifstream in(std::string(WV_TEST_DATA) + "/" + c.file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  WireModel m = marked_model();
+  read_model_bytes(bytes.str(), m);
+  expect_read(m, c);
+}
+
+TEST(ModelBytes, EmptyBytesAreAnEmptyModel) {
+  WireModel m = marked_model();
+  read_model_bytes("", m);
+  EXPECT_EQ(m.segment_count, 0.0f);
+  EXPECT_EQ(point(m, 1), (std::vector<float>{UNTOUCHED, UNTOUCHED, UNTOUCHED}));
+}
+
+// What f10 writes, byte for byte, also when written into memory.
+TEST_F(ScratchDirectory, BytesInMemoryAreThoseOfTheFile) {
+  WireModel m;
+  m.model_x[0] = 5;
+  m.segment_count = 2;
+  const float points[][3] = {{0, 0, 0}, {10, 0, 0}, {10, -2.5f, 0}, {0, 0, 7}};
+  for (int p = 1; p <= 4; ++p) {
+    m.model_x[p] = points[p - 1][0];
+    m.model_y[p] = points[p - 1][1];
+    m.model_z[p] = points[p - 1][2];
+  }
+  Disk disk(dir_.string());
+  write_model_file(disk, "TWO", m, "\xE8\xAA\xB2\xE9\xA1\x8C");
+  const std::string bytes = model_file_bytes(m, "\xE8\xAA\xB2\xE9\xA1\x8C");
+  EXPECT_EQ(bytes, content("TWO"));
+  EXPECT_EQ(bytes.substr(bytes.size() - 6), "\x89\xDB\x91\xE8\r\n");  // 課題 in Shift-JIS
 }
 
 INSTANTIATE_TEST_SUITE_P(

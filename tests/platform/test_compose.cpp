@@ -2,6 +2,7 @@
 // and the PNG writer of the dumps.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -149,8 +150,11 @@ TEST(Compose, WritePngRoundTrip) {
   text.text_print("wireview 拡大");
   RgbImage image;
   compose_screen(gfx, text, image);
+  // A name of this process's own: other test runs share the folder.
   const std::string path =
-      (std::filesystem::temp_directory_path() / "wv_compose_test.png").string();
+      (std::filesystem::temp_directory_path() /
+       ("wv_compose_test." + std::to_string(getpid()) + ".png"))
+          .string();
   ASSERT_TRUE(write_png(path, image));
 
   png_image read{};

@@ -26,9 +26,12 @@ async function api(method, path, body) {
   return answer;
 }
 
-// The page's command line: the task in exercise mode at its check level.
+// The page in exercise mode with the task at its check level. The task goes
+// by its own parameter: a word after /Q of the command line ends at a
+// blank, and a task's name may hold blanks.
 function pageAddress(task) {
-  return '/index.html?args=' + encodeURIComponent(`/Q ${task.name} /K${task.level}`);
+  return '/index.html?task=' + encodeURIComponent(task.name) + '&args=' +
+    encodeURIComponent(`/K${task.level}`);
 }
 
 async function showPending() {
