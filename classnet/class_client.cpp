@@ -168,11 +168,11 @@ void tell_hand_in(App& app, const ReportAnswer& answer) {
     message = text_of(app.st, TextId::CLASS_HAND_IN_REFUSED) + answer.reason;
   else
     message = text_of(app.st, TextId::CLASS_HAND_IN_QUEUED);
-  disable_keys(app, 1, 14);
+  disable_keys(app);
   tell_on_row(app, message);
   draw_menu(app);
   flush_keyboard(app);
-  enable_keys(app, 1, 14);
+  enable_keys(app);
 }
 
 void report(App& app, Session& s, ExerciseReport kind) {
