@@ -203,7 +203,8 @@ bool parse_host_options(const std::vector<std::string>& args,
 }
 
 const char* help_text() {
-  static const std::string text = std::string(R"(usage: wireview [host options] [switches] [model file ...]
+  static const std::string text =
+      std::string(R"(usage: wireview [host options] [switches] [model file ...]
 
 An interactive 3D wireframe modeller for teaching technical drawing.
 A model file outside the current directory is named through a path
@@ -253,7 +254,8 @@ Host options:
                    first-angle arrangement (default: third)
   --export=FILE    write the printable drawing of the model named on the
                    command line (or of the built-in solid) and exit without a
-                   window: FILE)") + sheet_extensions_text() + R"( (exit 1 on failure)
+                   window: FILE)") +
+      sheet_extensions_text() + R"( (exit 1 on failure)
   --export-model=FILE.dxf  write the model as 3D LINEs of a DXF file and exit
   --sheet=A4|A3    sheet size of the drawings (landscape; default A4)
   --scale-drawing=1:N|N:1  scale of the drawings (default: the largest
