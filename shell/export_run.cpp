@@ -88,7 +88,7 @@ void apply_sheet_options(App& app, const HostOptions& host) {
   o.hidden = host.hidden == "omit"    ? HiddenStyle::omit
              : host.hidden == "solid" ? HiddenStyle::solid
                                       : HiddenStyle::dashed;
-  app.st.first_angle = host.first_angle ? 1 : 0;
+  app.st.view.first_angle = host.first_angle ? 1 : 0;
 }
 
 int run_export(App& app, const HostOptions& host, std::FILE* err) {

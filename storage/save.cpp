@@ -24,17 +24,17 @@ constexpr int HIGHLIGHT = 13;
 void draw_key(App& app, int k) {
   const TextCellPosition cell = key_cell(k);
   app.sys.screen.text_locate(cell.row, cell.column);
-  app.sys.screen.text_print(app.st.key_caps[k]);
+  app.sys.screen.text_print(app.st.files.key_caps[k]);
 }
 
 // One cursor-key event during the entry; runs to its end before the next.
 void keyboard_move(App& app, KeyNumber key) {
   State& st = app.st;
   app.sys.screen.text_color(KEY_COLOUR);
-  draw_key(app, index_of(st.key_sel));
-  st.key_sel = static_cast<float>(key_move(index_of(st.key_sel), key));
+  draw_key(app, index_of(st.files.key_sel));
+  st.files.key_sel = static_cast<float>(key_move(index_of(st.files.key_sel), key));
   app.sys.screen.text_color(HIGHLIGHT);
-  draw_key(app, index_of(st.key_sel));
+  draw_key(app, index_of(st.files.key_sel));
   app.sys.tone(100, 1);
 }
 
@@ -50,8 +50,8 @@ void show_name_field(App& app) {
 bool is_listed(const State& st, const std::string& name) {
   const std::string wanted = first_chars(name, MAX_NAME_LENGTH);
   for (int i = 1; i <= MAX_MODEL_FILES; ++i)
-    if (!st.file_list[i].empty() &&
-        same_name(first_chars(st.file_list[i], MAX_NAME_LENGTH), wanted))
+    if (!st.files.file_list[i].empty() &&
+        same_name(first_chars(st.files.file_list[i], MAX_NAME_LENGTH), wanted))
       return true;
   return false;
 }
@@ -82,12 +82,12 @@ void press_key(App& app, int k) {
     } else {
       app.sys.tone(4000, 1);
       st.model_name = first_chars(st.model_name, MAX_NAME_LENGTH);
-      st.list_done = 1;
-      st.save_cancelled = 0;
+      st.files.list_done = 1;
+      st.files.save_cancelled = 0;
     }
   } else {
     if (char_count(st.model_name) < MAX_NAME_LENGTH)
-      st.model_name += st.key_caps[k];
+      st.model_name += st.files.key_caps[k];
     app.sys.tone(400, 1);
   }
   show_name_field(app);
@@ -117,11 +117,11 @@ bool write_new_model_file(App& app, const std::string& previous_name) {
 void compose_and_write(App& app) {
   State& st = app.st;
   TextScreen& screen = app.sys.screen;
-  fill_key_caps(st.key_caps, st.lang);
+  fill_key_caps(st.files.key_caps, st.lang);
   screen.text_window(1, 13);
   screen.text_color(KEY_COLOUR);
   for (int k = KEY_COUNT; k >= 1; --k) draw_key(app, k);
-  st.key_sel = 1;
+  st.files.key_sel = 1;
   screen.text_color(HIGHLIGHT);
   draw_key(app, 1);
   print_line_at(screen, 6, 47, 7, text_of(st, TextId::SAVE_PROMPT));
@@ -129,7 +129,7 @@ void compose_and_write(App& app) {
   st.model_name.clear();
   while (true) {
     enter_model_name(app);
-    if (st.save_cancelled != 0) {
+    if (st.files.save_cancelled != 0) {
       st.model_name = remembered;
       app.sys.tone(500, 1);
       return;
@@ -148,17 +148,17 @@ void enter_model_name(App& app) {
   State& st = app.st;
   Platform& sys = app.sys;
   bind_cursor_keys(app, keyboard_move);
-  st.list_done = 0;
-  st.save_cancelled = 1;
-  while (st.list_done != 1) {
+  st.files.list_done = 0;
+  st.files.save_cancelled = 1;
+  while (st.files.list_done != 1) {
     int code;
     while ((code = sys.read_key()) < 0) {
     }
     if (code == KEY_ESC) {
-      st.list_done = 1;
-      st.save_cancelled = 1;
+      st.files.list_done = 1;
+      st.files.save_cancelled = 1;
     } else if (code == KEY_RETURN) {
-      press_key(app, index_of(st.key_sel));
+      press_key(app, index_of(st.files.key_sel));
     }
   }
   release_cursor_keys(app);
@@ -167,9 +167,9 @@ void enter_model_name(App& app) {
 void save_model(App& app) {
   State& st = app.st;
   Platform& sys = app.sys;
-  if (st.enable_save != 1) return;
+  if (st.enabled.save != 1) return;
   if (shift_held(app) == 1) {
-    if (st.enable_delete == 1) delete_model_files(app);
+    if (st.enabled.deletion == 1) delete_model_files(app);
     return;
   }
   sys.tone(4000, 1);
@@ -179,13 +179,13 @@ void save_model(App& app) {
   disable_keys(app, 1, 14);
   list_model_files(app);
   sys.screen.text_window(14, 22);
-  for (int i = 1; !st.file_list[i].empty(); ++i) {
+  for (int i = 1; !st.files.file_list[i].empty(); ++i) {
     sys.screen.text_color(7);
     sys.screen.text_print("     ");
-    sys.screen.text_print(shown_name(st.file_list[i], LIST_NAME_CELLS));
+    sys.screen.text_print(shown_name(st.files.file_list[i], LIST_NAME_CELLS));
     sys.screen.text_next_zone();
   }
-  if (!st.file_list[MAX_MODEL_FILES].empty()) {
+  if (!st.files.file_list[MAX_MODEL_FILES].empty()) {
     sys.screen.text_window(23, 23);
     sys.screen.clear_text();
     sys.screen.text_color(3);

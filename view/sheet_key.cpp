@@ -42,7 +42,7 @@ void write_drawing_key(App& app) {
   SheetOptions options = sheet_options_of(app);
   // In exercise mode the display shows the task: its sheet keeps the
   // answer, without the isometric view.
-  if (!app.st.task_name.empty()) options.iso_view = false;
+  if (!app.st.exercise.task_name.empty()) options.iso_view = false;
   if (!sheet_file_bytes(app, options, SheetFormat::pdf, bytes, error)) {
     say(app, text_of(app.st, sheet_pdf_available()
                                  ? TextId::SHEET_NOT_MADE

@@ -18,8 +18,8 @@ std::string today_text() {
 SheetOptions sheet_options_of(const App& app) {
   SheetOptions o = app.sheet_choice;
   o.projection =
-      app.st.first_angle == 1 ? Projection::first : Projection::third;
-  o.grid_step_mm = app.st.grid_unit;
+      app.st.view.first_angle == 1 ? Projection::first : Projection::third;
+  o.grid_step_mm = app.st.editor.grid_unit;
   o.model_name = app.st.model_name;
   o.lang = app.st.lang;
   if (o.date.empty()) o.date = today_text();

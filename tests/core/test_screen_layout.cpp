@@ -41,7 +41,7 @@ TEST(ScreenLayout, SetUpSwitchesEveryTrapOn) {
 
 TEST(ScreenLayout, DrawingModeShowsTheSizesInTheBottomBar) {
   auto rig = std::make_unique<Rig>();
-  rig->app.st.drawing_mode = 1;
+  rig->app.st.editor.drawing_mode = 1;
   draw_menu(rig->app);
   EXPECT_EQ(rig->text(25, 52, 25), "size= 100 mm  unit= 20 mm");
   EXPECT_EQ(rig->sys.screen.cell(25, 52).colour, 15);
@@ -50,9 +50,9 @@ TEST(ScreenLayout, DrawingModeShowsTheSizesInTheBottomBar) {
 
 TEST(ScreenLayout, LongSizesAreCutAtTheEndOfTheRow) {
   auto rig = std::make_unique<Rig>();
-  rig->app.st.drawing_mode = 1;
-  rig->app.st.work_size = 123.4567f;
-  rig->app.st.grid_unit = 1.234567f;
+  rig->app.st.editor.drawing_mode = 1;
+  rig->app.st.editor.work_size = 123.4567f;
+  rig->app.st.editor.grid_unit = 1.234567f;
   draw_menu(rig->app);
   // Nothing wrapped: the screen did not scroll.
   EXPECT_EQ(rig->sys.screen.cell(24, 1).code, ' ');
@@ -62,7 +62,7 @@ TEST(ScreenLayout, LongSizesAreCutAtTheEndOfTheRow) {
 
 TEST(ScreenLayout, MenuLeavesTheCellsOfAKeyTakenAway) {
   auto rig = std::make_unique<Rig>();
-  rig->app.st.enable_load = 0;
+  rig->app.st.enabled.load = 0;
   draw_menu(rig->app);
   EXPECT_EQ(rig->text(11, 71, 10), std::string(10, ' '));
   EXPECT_EQ(rig->sys.screen.cell(11, 71).colour, 0);

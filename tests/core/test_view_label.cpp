@@ -58,17 +58,17 @@ TEST(ViewLabel, LabelIsPrintedOnceWhenTheViewReachesAStandardView) {
   view_label_rule(rig->app);
   EXPECT_EQ(rig->label_place(), "   →   ");
   // A view off the standard angles blanks the place.
-  st.pitch = 30;
+  st.view.pitch = 30;
   view_label_rule(rig->app);
   EXPECT_EQ(rig->label_place(), "        ");
-  EXPECT_EQ(st.labelled_pitch, 30);
+  EXPECT_EQ(st.view.labelled_pitch, 30);
 }
 
 TEST(ViewLabel, PairsOfStandardAnglesKeepWhatThePlaceHolds) {
   auto rig = std::make_unique<Rig>();
   State& st = rig->app.st;
-  st.yaw = 45;
-  st.pitch = 0;
+  st.view.yaw = 45;
+  st.view.pitch = 0;
   print_at(rig->sys.screen, 23, 59, 6, "   ↓   ");
   view_label_rule(rig->app);
   EXPECT_EQ(rig->label_place(), "   ↓   ");

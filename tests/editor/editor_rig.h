@@ -18,21 +18,21 @@ namespace wv::test {
 
 // Arc mode off and the whole arc input cleared.
 inline void expect_arc_input_ended(const State& st) {
-  EXPECT_EQ(st.arc_mode, 0);
-  EXPECT_EQ(st.arc_stage, 0);
-  EXPECT_EQ(st.first_axis, 0);
-  EXPECT_EQ(st.second_axis, 0);
-  EXPECT_EQ(st.locked_axis, 0);
-  EXPECT_EQ(st.first_leg, 0);
-  EXPECT_EQ(st.second_leg, 0);
+  EXPECT_EQ(st.editor.arc_mode, 0);
+  EXPECT_EQ(st.arc.stage, 0);
+  EXPECT_EQ(st.arc.first_axis, 0);
+  EXPECT_EQ(st.arc.second_axis, 0);
+  EXPECT_EQ(st.arc.locked_axis, 0);
+  EXPECT_EQ(st.arc.first_leg, 0);
+  EXPECT_EQ(st.arc.second_leg, 0);
 }
 
 struct EditorRig : Rig {
   EditorRig() : Rig(RigStart::main_screen) {
-    st.yaw = 0;
-    st.pitch = 0;
-    st.zoom = 2;
-    st.drawing_mode = 1;
+    st.view.yaw = 0;
+    st.view.pitch = 0;
+    st.view.zoom = 2;
+    st.editor.drawing_mode = 1;
   }
 
   void cursor(const Point3& p) {

@@ -20,8 +20,8 @@ struct Rig : test::Rig {
   std::vector<ExerciseReport> told;
 
   explicit Rig(bool exercise, float level = 3) {
-    if (exercise) app.st.task_name = "TASK";
-    app.st.check_level = level;
+    if (exercise) app.st.exercise.task_name = "TASK";
+    app.st.exercise.check_level = level;
     app.exercise_listener = [this](App&, ExerciseReport r) {
       told.push_back(r);
     };
@@ -29,7 +29,7 @@ struct Rig : test::Rig {
   // The key as the main loop hands it on; K's result waits for any key.
   void key(int code) {
     backend.press(test::char_key(' '));
-    app.st.key_code = code;
+    app.st.key.code = code;
     dispatch_key(app);
   }
 };

@@ -107,14 +107,14 @@ TEST(StateReport, EveryGlobalIsDumpedOnceUnderItsName) {
   constexpr float FIRST_VALUE = 2;
   float value = FIRST_VALUE;
   for (const DumpedNumber& n : DUMPED_NUMBERS) n.field(*st) = value++;
-  st->key_code = 301;
-  st->error_code = 302;
+  st->key.code = 301;
+  st->files.error_code = 302;
   st->model_name = "MODEL";
   st->title_text = "TITLE";
   st->lang = Lang::EN;
-  st->task_name = "TASK";
-  st->file_list[1] = "ONE";
-  st->file_list[2] = "TWO";
+  st->exercise.task_name = "TASK";
+  st->files.file_list[1] = "ONE";
+  st->files.file_list[2] = "TWO";
 
   // When it is reported
   JsonWriter json;

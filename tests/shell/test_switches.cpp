@@ -29,7 +29,7 @@ std::unique_ptr<Rig> started(const std::string& line, float extent = 80) {
   auto rig = std::make_unique<Rig>();
   split_command_line(line, rig->app.st.cmd_words, MAX_WORD);
   apply_wait_switch(rig->app);
-  rig->app.st.model_extent = extent;
+  rig->app.st.extent.largest = extent;
   apply_switches(rig->app);
   return rig;
 }
@@ -56,15 +56,15 @@ TEST(SwitchValue, NumbersBeyondTheFloatRangeAreTheLargestFloat) {
 TEST(Switches, NoSwitchesGiveTheStartValues) {
   auto rig = started("");
   const State& st = rig->app.st;
-  EXPECT_EQ(st.wait_count, calibrated());
-  EXPECT_EQ(st.grid_unit, 20);
-  EXPECT_EQ(st.work_size, 100);
-  EXPECT_EQ(st.zoom, 230.0f / 80);
+  EXPECT_EQ(st.view.wait_count, calibrated());
+  EXPECT_EQ(st.editor.grid_unit, 20);
+  EXPECT_EQ(st.editor.work_size, 100);
+  EXPECT_EQ(st.view.zoom, 230.0f / 80);
   for (float flag :
-       {st.enable_zoom_in, st.enable_zoom_out, st.enable_front, st.enable_plan,
-        st.enable_right, st.enable_iso, st.enable_third_angle,
-        st.enable_drawing, st.enable_load, st.enable_save, st.enable_delete,
-        st.enable_guides, st.arcs_enabled})
+       {st.enabled.zoom_in, st.enabled.zoom_out, st.enabled.front, st.enabled.plan,
+        st.enabled.right, st.enabled.iso, st.enabled.third_angle,
+        st.enabled.drawing, st.enabled.load, st.enabled.save, st.enabled.deletion,
+        st.enabled.guides, st.enabled.arcs})
     EXPECT_EQ(flag, 1);
 }
 
@@ -100,12 +100,12 @@ TEST(Switches, ValuesAreLimitedAndTheFirstWordCounts) {
 
 TEST(Switches, AWaitOfZeroIsCalibrated) {
   for (const char* line : {"", "/W0", "/WAIT", "/W /W100"})
-    EXPECT_EQ(started(line)->app.st.wait_count, calibrated()) << line;
+    EXPECT_EQ(started(line)->app.st.view.wait_count, calibrated()) << line;
 }
 
 TEST(Switches, ModelWithoutExtentIsShownAtZoomOne) {
-  EXPECT_EQ(started("", 0)->app.st.zoom, 1);
-  EXPECT_EQ(started("/O2", 0)->app.st.zoom, 4.8f);
+  EXPECT_EQ(started("", 0)->app.st.view.zoom, 1);
+  EXPECT_EQ(started("/O2", 0)->app.st.view.zoom, 4.8f);
 }
 
 TEST(Switches, FlagSwitchesTakeAwayTheirFeature) {
@@ -113,26 +113,26 @@ TEST(Switches, FlagSwitchesTakeAwayTheirFeature) {
     const char* line;
     float State::*field;
   } cases[] = {
-      {"/V", &State::enable_guides},
-      {"/T", &State::enable_third_angle},
-      {"-T", &State::enable_third_angle},
-      {"/t", &State::enable_third_angle},
-      {"/TT /T", &State::enable_third_angle},
-      {"/D", &State::enable_delete},
-      {"/DEMO.DAT", &State::enable_delete},
-      {"/R", &State::arcs_enabled},
-      {"/F", &State::enable_delete},
-      {"/F0", &State::enable_delete},
-      {"/F1", &State::enable_zoom_in},
-      {"/F2", &State::enable_zoom_out},
-      {"/F3", &State::enable_front},
-      {"/F4", &State::enable_plan},
-      {"/F5", &State::enable_right},
-      {"/F6", &State::enable_iso},
-      {"/F7", &State::enable_third_angle},
-      {"-F8", &State::enable_drawing},
-      {"/F9", &State::enable_load},
-      {"/F10", &State::enable_save},
+      {"/V", &Switches::guides},
+      {"/T", &Switches::third_angle},
+      {"-T", &Switches::third_angle},
+      {"/t", &Switches::third_angle},
+      {"/TT /T", &Switches::third_angle},
+      {"/D", &Switches::deletion},
+      {"/DEMO.DAT", &Switches::deletion},
+      {"/R", &Switches::arcs},
+      {"/F", &Switches::deletion},
+      {"/F0", &Switches::deletion},
+      {"/F1", &Switches::zoom_in},
+      {"/F2", &Switches::zoom_out},
+      {"/F3", &Switches::front},
+      {"/F4", &Switches::plan},
+      {"/F5", &Switches::right},
+      {"/F6", &Switches::iso},
+      {"/F7", &Switches::third_angle},
+      {"-F8", &Switches::drawing},
+      {"/F9", &Switches::load},
+      {"/F10", &Switches::save},
   };
   for (const auto& c : cases) {
     auto rig = started(c.line);
@@ -141,11 +141,11 @@ TEST(Switches, FlagSwitchesTakeAwayTheirFeature) {
     static const State fresh;
     int changed = 0;
     for (float State::*flag :
-         {&State::enable_zoom_in, &State::enable_zoom_out, &State::enable_front,
-          &State::enable_plan, &State::enable_right, &State::enable_iso,
-          &State::enable_third_angle, &State::enable_drawing,
-          &State::enable_load, &State::enable_save, &State::enable_delete,
-          &State::enable_guides, &State::arcs_enabled})
+         {&Switches::zoom_in, &Switches::zoom_out, &Switches::front,
+          &Switches::plan, &Switches::right, &Switches::iso,
+          &Switches::third_angle, &Switches::drawing,
+          &Switches::load, &Switches::save, &Switches::deletion,
+          &Switches::guides, &Switches::arcs})
       if (rig->app.st.*flag != fresh.*flag) ++changed;
     EXPECT_EQ(changed, 1) << c.line;
   }
@@ -153,34 +153,34 @@ TEST(Switches, FlagSwitchesTakeAwayTheirFeature) {
 
 TEST(Switches, EveryFunctionKeyWordCounts) {
   auto rig = started("/F1 /F2 /F9");
-  EXPECT_EQ(rig->app.st.enable_zoom_in, 0);
-  EXPECT_EQ(rig->app.st.enable_zoom_out, 0);
-  EXPECT_EQ(rig->app.st.enable_load, 0);
-  EXPECT_EQ(rig->app.st.enable_front, 1);
+  EXPECT_EQ(rig->app.st.enabled.zoom_in, 0);
+  EXPECT_EQ(rig->app.st.enabled.zoom_out, 0);
+  EXPECT_EQ(rig->app.st.enabled.load, 0);
+  EXPECT_EQ(rig->app.st.enabled.front, 1);
 }
 
 TEST(Switches, FunctionKeyNumbersOutsideTheTableDoNothing) {
   auto rig = started("/F11 /F-1 /F1.5 /F0.5 /FX1");
   const State& st = rig->app.st;
-  EXPECT_EQ(st.enable_zoom_in, 1);
-  EXPECT_EQ(st.enable_zoom_out, 1);
+  EXPECT_EQ(st.enabled.zoom_in, 1);
+  EXPECT_EQ(st.enabled.zoom_out, 1);
   // /FX1 reads no number: it is /F0.
-  EXPECT_EQ(st.enable_delete, 0);
+  EXPECT_EQ(st.enabled.deletion, 0);
 }
 
 TEST(Switches, UnknownLettersAndFileNamesAreIgnored) {
   auto rig = started("/X5 -Q CUBE / -");
   const State& st = rig->app.st;
-  EXPECT_EQ(st.grid_unit, 20);
-  EXPECT_EQ(st.enable_delete, 1);
-  EXPECT_EQ(st.enable_third_angle, 1);
+  EXPECT_EQ(st.editor.grid_unit, 20);
+  EXPECT_EQ(st.enabled.deletion, 1);
+  EXPECT_EQ(st.enabled.third_angle, 1);
 }
 
 TEST(Switches, WordsAfterTheTwentyFirstHaveNoEffect) {
   std::string twenty;
   for (int i = 0; i < 20; ++i) twenty += "/X ";
-  EXPECT_EQ(started(twenty + "/T")->app.st.enable_third_angle, 0);
-  EXPECT_EQ(started(twenty + "/X /T")->app.st.enable_third_angle, 1);
+  EXPECT_EQ(started(twenty + "/T")->app.st.enabled.third_angle, 0);
+  EXPECT_EQ(started(twenty + "/X /T")->app.st.enabled.third_angle, 1);
 }
 
 // /Q: where the task's name comes from and which word holds it.

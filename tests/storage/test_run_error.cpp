@@ -36,7 +36,7 @@ TEST(RunError, EveryDiskErrorShowsItsMessageInTheBox) {
     auto rig = std::make_unique<Rig>();
     rig->backend.press(test::char_key('Q'));
     handle_run_error(rig->app, c.code);
-    EXPECT_EQ(rig->app.st.error_code, c.code);
+    EXPECT_EQ(rig->app.st.files.error_code, c.code);
     for (int row : {13, 16}) {
       EXPECT_EQ(rig->text(row, 20, 42), std::string(42, ' ')) << c.code;
       EXPECT_EQ(rig->sys.screen.cell(row, 20).colour, 7) << c.code;
@@ -54,7 +54,7 @@ TEST(RunError, OtherRunTimeErrorsHaveNoMessage) {
   for (int code : {5, 7, 11}) {
     auto rig = std::make_unique<Rig>();
     handle_run_error(rig->app, code);
-    EXPECT_EQ(rig->app.st.error_code, code);
+    EXPECT_EQ(rig->app.st.files.error_code, code);
     for (int row = 1; row <= 25; ++row)
       EXPECT_EQ(rig->text(row, 1, 80), std::string(80, ' ')) << code;
   }

@@ -56,15 +56,15 @@ TEST(CursorKeys, OneStepOneFrameAndTheLabelErased) {
   for (const auto& c : cases) {
     auto rig = test::make_rig();
     State& st = rig->app.st;
-    st.yaw = 355;
-    st.pitch = 0;
+    st.view.yaw = 355;
+    st.view.pitch = 0;
     c.handler(rig->app);
-    EXPECT_EQ(st.yaw, c.yaw);
-    EXPECT_EQ(st.pitch, c.pitch);
+    EXPECT_EQ(st.view.yaw, c.yaw);
+    EXPECT_EQ(st.view.pitch, c.pitch);
     EXPECT_EQ(rig->sys.frames(), 1);
     ASSERT_EQ(rig->sys.tones().size(), 1u);
     EXPECT_EQ(test::cells_text(rig->sys.screen, 23, 59, 8), "        ");
-    EXPECT_EQ(st.click_on, 0);
+    EXPECT_EQ(st.view.click_on, 0);
     EXPECT_TRUE(rig->sys.key_trap_is_on(11));
   }
 }
@@ -72,26 +72,26 @@ TEST(CursorKeys, OneStepOneFrameAndTheLabelErased) {
 TEST(ZoomKeys, EachPressIsOneFrameWithAClickThatFallsWithTheZoom) {
   auto rig = test::make_rig();
   State& st = rig->app.st;
-  st.zoom = 2;
+  st.view.zoom = 2;
   zoom_in_key(rig->app);
-  EXPECT_EQ(st.zoom, 2 * 1.1f);
+  EXPECT_EQ(st.view.zoom, 2 * 1.1f);
   EXPECT_EQ(rig->sys.frames(), 1);
   ASSERT_EQ(rig->sys.tones().size(), 1u);
   EXPECT_EQ(rig->sys.tones()[0].frequency, 545);  // 1200 / 2.2
   zoom_out_key(rig->app);
-  EXPECT_EQ(st.zoom, 2 * 1.1f * 0.9f);
+  EXPECT_EQ(st.view.zoom, 2 * 1.1f * 0.9f);
   EXPECT_EQ(rig->sys.frames(), 2);
 }
 
 TEST(ZoomKeys, AKeyTakenAwayDoesNothing) {
   auto rig = test::make_rig();
   State& st = rig->app.st;
-  st.zoom = 2;
-  st.enable_zoom_in = 0;
-  st.enable_zoom_out = 0;
+  st.view.zoom = 2;
+  st.enabled.zoom_in = 0;
+  st.enabled.zoom_out = 0;
   zoom_in_key(rig->app);
   zoom_out_key(rig->app);
-  EXPECT_EQ(st.zoom, 2);
+  EXPECT_EQ(st.view.zoom, 2);
   EXPECT_EQ(rig->sys.frames(), 0);
 }
 
@@ -99,10 +99,10 @@ TEST(ToggleAxes, SwitchesTheAxesUnlessShiftIsHeld) {
   auto rig = test::make_rig();
   State& st = rig->app.st;
   toggle_axes(rig->app);
-  EXPECT_EQ(st.axes_shown, 1);
+  EXPECT_EQ(st.view.axes_shown, 1);
   rig->backend.shift = true;
   toggle_axes(rig->app);
-  EXPECT_EQ(st.axes_shown, 1);
+  EXPECT_EQ(st.view.axes_shown, 1);
   EXPECT_EQ(rig->sys.frames(), 2);
   // The redraw with SHIFT is silent: click_on was not set.
   EXPECT_EQ(rig->sys.tones().size(), 1u);

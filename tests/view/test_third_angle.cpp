@@ -47,8 +47,8 @@ TEST(ThirdAngleKey, DoesNothingWhenSwitchedOffDrawingOrEmpty) {
     const char* name;
     void (*set)(State&);
   } cases[] = {
-      {"switched off", [](State& st) { st.enable_third_angle = 0; }},
-      {"drawing mode", [](State& st) { st.drawing_mode = 1; }},
+      {"switched off", [](State& st) { st.enabled.third_angle = 0; }},
+      {"drawing mode", [](State& st) { st.editor.drawing_mode = 1; }},
       {"empty model", [](State& st) { st.model.segment_count = 0; }},
   };
   for (const auto& c : cases) {
@@ -63,7 +63,7 @@ TEST(ThirdAngleKey, DoesNothingWhenSwitchedOffDrawingOrEmpty) {
     EXPECT_EQ(rig->sys.frames(), 0) << c.name;
     EXPECT_EQ(rig->sys.screen.cell(23, 59).code, 'k') << c.name;
     EXPECT_TRUE(rig->sys.key_trap_is_on(7)) << c.name;
-    EXPECT_EQ(rig->app.st.zoom, 1) << c.name;
+    EXPECT_EQ(rig->app.st.view.zoom, 1) << c.name;
   }
 }
 
@@ -76,11 +76,11 @@ TEST(ThirdAngleKey, ModelWithNothingAboveZeroEndsThroughTheErrorRecovery) {
   st.model.model_y[2] = -20;
   st.model.model_z[2] = -5;
   st.model.segment_count = 1;
-  st.enable_front = st.enable_plan = st.enable_right = st.enable_iso = 0;
-  st.zoom = 2.5f;
-  st.yaw = 30;
-  st.pitch = 10;
-  st.axes_shown = 1;
+  st.enabled.front = st.enabled.plan = st.enabled.right = st.enabled.iso = 0;
+  st.view.zoom = 2.5f;
+  st.view.yaw = 30;
+  st.view.pitch = 10;
+  st.view.axes_shown = 1;
 
   // When f･7 is pressed, the display ends with a division by zero
   try {
@@ -91,15 +91,15 @@ TEST(ThirdAngleKey, ModelWithNothingAboveZeroEndsThroughTheErrorRecovery) {
   }
 
   // Then the recovery finds the switches and the view as they were
-  EXPECT_EQ(st.enable_front, 0);
-  EXPECT_EQ(st.enable_plan, 0);
-  EXPECT_EQ(st.enable_right, 0);
-  EXPECT_EQ(st.enable_iso, 0);
-  EXPECT_EQ(st.zoom, 2.5f);
-  EXPECT_EQ(st.yaw, 30);
-  EXPECT_EQ(st.pitch, 10);
-  EXPECT_EQ(st.axes_shown, 1);
-  EXPECT_EQ(st.instant_turn, 0);
+  EXPECT_EQ(st.enabled.front, 0);
+  EXPECT_EQ(st.enabled.plan, 0);
+  EXPECT_EQ(st.enabled.right, 0);
+  EXPECT_EQ(st.enabled.iso, 0);
+  EXPECT_EQ(st.view.zoom, 2.5f);
+  EXPECT_EQ(st.view.yaw, 30);
+  EXPECT_EQ(st.view.pitch, 10);
+  EXPECT_EQ(st.view.axes_shown, 1);
+  EXPECT_EQ(st.view.instant_turn, 0);
   EXPECT_EQ(st.model.model_x[1], -10);
 }
 
@@ -111,11 +111,11 @@ void run_whole_display(bool shift, long frames) {
   State& st = rig->app.st;
   load_box(st, 250, 100, 50);
   st.model.model_y[3] = 99.7f;
-  st.enable_plan = 0;
-  st.axes_shown = 1;
-  st.zoom = 1.21f;
-  st.yaw = 45;
-  st.pitch = 35;
+  st.enabled.plan = 0;
+  st.view.axes_shown = 1;
+  st.view.zoom = 1.21f;
+  st.view.yaw = 45;
+  st.view.pitch = 35;
   const auto before = std::make_unique<State>(st);
   rig->backend.shift = shift;
   rig->backend.release_shift_on_present = true;
@@ -132,7 +132,7 @@ void run_whole_display(bool shift, long frames) {
       hint_shown = text.row_text(25).rfind(" ESC ", 0) == 0 &&
                    text.cell(25, 1).colour == 12;
       model_back = st.model.model_y == before->model.model_y;
-      guard_while_waiting = st.enable_plan;
+      guard_while_waiting = st.enabled.plan;
       rig->backend.press(test::char_key('A'));
     } else {
       rig->backend.press(test::char_key(KEY_ESC));
@@ -150,19 +150,19 @@ void run_whole_display(bool shift, long frames) {
   EXPECT_TRUE(model_back);            // before the wait for ESC
   EXPECT_EQ(guard_while_waiting, 1);  // the guards come back at the end
   // and the view, the switches and the model are as before
-  EXPECT_EQ(st.zoom, before->zoom);
-  EXPECT_EQ(st.yaw, before->yaw);
-  EXPECT_EQ(st.pitch, before->pitch);
-  EXPECT_EQ(st.axes_shown, 1);
-  EXPECT_EQ(st.enable_front, 1);
-  EXPECT_EQ(st.enable_plan, 0);
-  EXPECT_EQ(st.enable_right, 1);
-  EXPECT_EQ(st.enable_iso, 1);
-  EXPECT_EQ(st.instant_turn, 0);
+  EXPECT_EQ(st.view.zoom, before->view.zoom);
+  EXPECT_EQ(st.view.yaw, before->view.yaw);
+  EXPECT_EQ(st.view.pitch, before->view.pitch);
+  EXPECT_EQ(st.view.axes_shown, 1);
+  EXPECT_EQ(st.enabled.front, 1);
+  EXPECT_EQ(st.enabled.plan, 0);
+  EXPECT_EQ(st.enabled.right, 1);
+  EXPECT_EQ(st.enabled.iso, 1);
+  EXPECT_EQ(st.view.instant_turn, 0);
   EXPECT_EQ(st.model.model_x, before->model.model_x);
   EXPECT_EQ(st.model.model_y, before->model.model_y);
   EXPECT_EQ(st.model.model_z, before->model.model_z);
-  EXPECT_EQ(st.model_extent, 250);
+  EXPECT_EQ(st.extent.largest, 250);
   EXPECT_TRUE(rig->sys.key_trap_is_on(7));
   EXPECT_TRUE(rig->sys.key_trap_is_on(14));
   EXPECT_EQ(rig->sys.frames(), frames);
@@ -217,7 +217,7 @@ TEST(ThirdAngleOf, AnotherModelStandsInAndGoesBackEvenOnAnError) {
   EXPECT_EQ(st.model.model_x[1], 0);
   EXPECT_EQ(task.segment_count, 1);
   EXPECT_EQ(task.model_x[1], -10);
-  EXPECT_EQ(st.model_extent, 0);
+  EXPECT_EQ(st.extent.largest, 0);
   EXPECT_EQ(st.model_name, "");
 }
 

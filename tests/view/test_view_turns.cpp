@@ -26,14 +26,14 @@ TEST(ViewTurns, FramesFollowTheLargerDistanceTheShortWayRound) {
   for (const auto& c : cases) {
     auto rig = test::make_rig();
     State& st = rig->app.st;
-    st.yaw = c.yaw;
-    st.pitch = c.pitch;
+    st.view.yaw = c.yaw;
+    st.view.pitch = c.pitch;
     c.handler(rig->app);
     EXPECT_EQ(rig->sys.frames(), c.frames) << c.yaw << "," << c.pitch;
-    EXPECT_EQ(st.yaw, c.end_yaw);
-    EXPECT_EQ(st.pitch, c.end_pitch);
+    EXPECT_EQ(st.view.yaw, c.end_yaw);
+    EXPECT_EQ(st.view.pitch, c.end_pitch);
     EXPECT_EQ(rig->sys.tones().size(), static_cast<std::size_t>(c.frames));
-    EXPECT_EQ(st.click_on, 0);
+    EXPECT_EQ(st.view.click_on, 0);
     EXPECT_TRUE(rig->sys.key_trap_is_on(14));
   }
 }
@@ -50,7 +50,7 @@ TEST(ViewTurns, LabelOfTheViewIsPrintedAtTheEnd) {
   };
   for (const auto& c : cases) {
     auto rig = test::make_rig();
-    rig->app.st.yaw = 10;
+    rig->app.st.view.yaw = 10;
     c.handler(rig->app);
     EXPECT_EQ(test::cells_text(rig->sys.screen, 23, 59, 8), c.label);
     EXPECT_EQ(rig->sys.screen.cell(23, 59).colour, 14);
@@ -62,20 +62,20 @@ TEST(ViewTurns, ShiftJumpsInOneFrame) {
   rig->backend.shift = true;
   front_view_key(rig->app);
   EXPECT_EQ(rig->sys.frames(), 1);
-  EXPECT_EQ(rig->app.st.yaw, 0);
-  EXPECT_EQ(rig->app.st.pitch, 0);
+  EXPECT_EQ(rig->app.st.view.yaw, 0);
+  EXPECT_EQ(rig->app.st.view.pitch, 0);
 }
 
 TEST(ViewTurns, InstantTurnJumpsAndLeavesNoNegativeAngle) {
   auto rig = test::make_rig();
   State& st = rig->app.st;
-  st.instant_turn = 1;
-  st.yaw = 300;
-  st.target_yaw = 90;
-  st.target_pitch = 0;
+  st.view.instant_turn = 1;
+  st.view.yaw = 300;
+  st.view.target_yaw = 90;
+  st.view.target_pitch = 0;
   turn_to_view(rig->app);
   EXPECT_EQ(rig->sys.frames(), 1);
-  EXPECT_EQ(st.yaw, 90);
+  EXPECT_EQ(st.view.yaw, 90);
 }
 
 TEST(ViewTurns, AKeyTakenAwayDoesNothing) {
@@ -83,18 +83,18 @@ TEST(ViewTurns, AKeyTakenAwayDoesNothing) {
     void (*handler)(App&);
     float State::*enabled;
   } cases[] = {
-      {front_view_key, &State::enable_front},
-      {plan_view_key, &State::enable_plan},
-      {right_view_key, &State::enable_right},
-      {iso_view_key, &State::enable_iso},
+      {front_view_key, &Switches::front},
+      {plan_view_key, &Switches::plan},
+      {right_view_key, &Switches::right},
+      {iso_view_key, &Switches::iso},
   };
   for (const auto& c : cases) {
     auto rig = test::make_rig();
-    rig->app.st.yaw = 10;
+    rig->app.st.view.yaw = 10;
     rig->app.st.*c.enabled = 0;
     c.handler(rig->app);
     EXPECT_EQ(rig->sys.frames(), 0);
-    EXPECT_EQ(rig->app.st.yaw, 10);
+    EXPECT_EQ(rig->app.st.view.yaw, 10);
   }
 }
 
