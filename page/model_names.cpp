@@ -109,29 +109,4 @@ NameProblem classify_model_name(const std::string& name) {
   return NameProblem::NONE;
 }
 
-// The page's import takes these sentences, with their English ones, from
-// its table (texts/page_texts.cpp); the two are kept the same.
-std::string model_name_problem(const std::string& name) {
-  switch (classify_model_name(name)) {
-    case NameProblem::NONE:
-      return "";
-    case NameProblem::EMPTY:
-      return "名前がありません。";
-    case NameProblem::PATH_CHARACTER:
-      return "ファイル名に使えない文字（/ や \\）があります。";
-    case NameProblem::CONTROL_CHARACTER:
-      return "名前に制御文字があります。";
-    case NameProblem::EXTENSION:
-      return "モデルのファイル名には拡張子（.）を付けられません。"
-             "DXF の図面は .dxf の名前のまま読み込めます。";
-    case NameProblem::WILDCARD:
-      return "ファイル名に * や ? は使えません。";
-    case NameProblem::BLANK_MODEL:
-      return "「白紙」は白紙のモデルを表す名前なので使えません。";
-    case NameProblem::NOT_SHOWN:
-      return "画面に出せない文字があります。";
-  }
-  return "";
-}
-
 }  // namespace wv

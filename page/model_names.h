@@ -12,7 +12,11 @@ bool is_dxf_name(const std::string& file_name);
 // The model name of an imported DXF drawing: its name without ".dxf".
 std::string dxf_model_name(const std::string& file_name);
 // Why the program cannot use this UTF-8 name as a model name: the reasons
-// in the order they are checked, NONE when it can.
+// in the order they are checked, NONE when it can (a model file's name is
+// not empty, has no extension, is not the reserved name of the blank
+// model, holds no wildcard, path or control character, and has only
+// characters the text screen can show). The page's texts table says each
+// reason in words.
 enum class NameProblem {
   NONE,
   EMPTY,
@@ -24,12 +28,6 @@ enum class NameProblem {
   NOT_SHOWN,
 };
 NameProblem classify_model_name(const std::string& name);
-// Why the program cannot use this UTF-8 name as a model name, in Japanese
-// sentences that do not repeat the name, or "" when it can: a model file's name
-// has no extension, is not the reserved name of the blank model, holds no
-// wildcard or path character, and has only characters the text screen
-// can show.
-std::string model_name_problem(const std::string& name);
 // The name with full-width katakana (as a Japanese input method types
 // them) in the half-width forms the program's names use (カダイ１ ->
 // ｶﾀﾞｲ1: voiced ones as two, full-width digits and letters as ASCII);

@@ -99,7 +99,7 @@ int run_export(App& app, const HostOptions& host, std::FILE* err) {
   };
   SheetFormat format = SheetFormat::pdf;
   if (!host.export_path.empty() && !sheet_format_of(host.export_path, format)) {
-    error = "--export needs a file name ending in .pdf, .svg, .png or .dxf";
+    error = "--export needs a file name ending in " + sheet_extensions_text();
     return fail();
   }
   if (!host.export_model_path.empty()) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "drawing/files/sheet_file.h"
 #include "drawing/scale.h"
 #include "shell/model_path.h"
 
@@ -209,7 +210,8 @@ bool parse_host_options(const std::vector<std::string>& args,
 }
 
 const char* help_text() {
-  return R"(usage: wireview [host options] [switches] [model file ...]
+  static const std::string text =
+      std::string(R"(usage: wireview [host options] [switches] [model file ...]
 
 An interactive 3D wireframe modeller for teaching technical drawing.
 A model file outside the current directory is named through a path
@@ -259,7 +261,8 @@ Host options:
                    first-angle arrangement (default: third)
   --export=FILE    write the printable drawing of the model named on the
                    command line (or of the built-in solid) and exit without a
-                   window: FILE.pdf, .svg, .png or .dxf (exit 1 on failure)
+                   window: FILE)") +
+      sheet_extensions_text() + R"( (exit 1 on failure)
   --export-model=FILE.dxf  write the model as 3D LINEs of a DXF file and exit
   --sheet=A4|A3    sheet size of the drawings (landscape; default A4)
   --scale-drawing=1:N|N:1  scale of the drawings (default: the largest
@@ -292,6 +295,7 @@ Host options:
   --help, --version
   A host option needs two dashes and its value after "=" (--scale=fit).
 )";
+  return text.c_str();
 }
 
 }  // namespace wv

@@ -3,6 +3,7 @@
 // save never replaces a file and never leaves a half-written one.
 #include <algorithm>
 
+#include "core/new_file.h"
 #include "core/print_at.h"
 #include "core/screen_layout.h"
 #include "core/text_of.h"
@@ -107,17 +108,13 @@ void press_key(App& app, int k) {
 bool write_new_model_file(App& app, const std::string& previous_name) {
   State& st = app.st;
   Disk& disk = app.sys.disk;
-  std::string temporary;
   try {
-    temporary = disk.open_write_temporary();
-    // The last line names the writing program in Japanese whatever the
-    // language of the screens: a model file does not depend on it.
-    write_model_records(disk, st.model, text_for(TextId::TITLE, Lang::JA));
-    disk.close_file();
-    return disk.publish_no_replace(temporary, st.model_name);
+    return write_new_file(disk, st.model_name, [&] {
+      // The last line names the writing program in Japanese whatever the
+      // language of the screens: a model file does not depend on it.
+      write_model_records(disk, st.model, text_for(TextId::TITLE, Lang::JA));
+    });
   } catch (const RunError&) {
-    disk.abandon_file();
-    if (!temporary.empty()) disk.remove_quietly(temporary);
     st.model_name = previous_name;
     throw;
   }

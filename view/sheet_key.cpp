@@ -1,5 +1,6 @@
 #include "view/sheet_key.h"
 
+#include "core/new_file.h"
 #include "core/print_at.h"
 #include "core/text_of.h"
 #include "platform/sjis.h"
@@ -57,7 +58,6 @@ void write_drawing_key(App& app) {
   const std::string base =
       app.st.model_name.empty() ? UNNAMED_FILE : app.st.model_name;
   Disk& disk = app.sys.disk;
-  std::string temporary;
   try {
     // Another program may take a free name between the look and the
     // publication: then the next name is tried.
@@ -66,11 +66,7 @@ void write_drawing_key(App& app) {
           base,
           [&](const std::string& n) { return !disk.host_name_of(n).empty(); });
       if (name.empty()) break;
-      temporary = disk.open_write_temporary();
-      disk.write_bytes(bytes);
-      const bool published = disk.publish_no_replace(temporary, name);
-      temporary.clear();  // published or removed
-      if (published) {
+      if (write_new_file(disk, name, [&] { disk.write_bytes(bytes); })) {
         say(app, text_of(app.st, TextId::SHEET_WRITTEN_BEFORE) + name +
                      text_of(app.st, TextId::SHEET_WRITTEN_AFTER));
         return;
@@ -78,8 +74,6 @@ void write_drawing_key(App& app) {
     }
     say(app, text_of(app.st, TextId::SHEET_NOT_WRITTEN));
   } catch (const RunError& e) {
-    disk.abandon_file();
-    if (!temporary.empty()) disk.remove_quietly(temporary);
     say(app, text_of(app.st, reason(e.code)));
   }
 }

@@ -4,20 +4,12 @@
 #include <memory>
 
 #include "core/screen_layout.h"
-#include "tests/core/screen_text.h"
-#include "tests/platform/fake_backend.h"
+#include "tests/support/rig.h"
 
 namespace wv {
 namespace {
 
-struct Rig {
-  test::FakeBackend backend;
-  Platform sys{backend, {}};
-  App app{sys};
-  std::string text(int row, int column, int cells) const {
-    return test::cells_text(sys.screen, row, column, cells);
-  }
-};
+using test::Rig;
 
 TEST(StatusSizes, UseTheConsoleNumberForm) {
   EXPECT_EQ(status_sizes(100, 20), "size= 100 mm  unit= 20 mm");

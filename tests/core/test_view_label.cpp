@@ -6,19 +6,13 @@
 
 #include "core/print_at.h"
 #include "core/screen_layout.h"
-#include "tests/core/screen_text.h"
-#include "tests/platform/fake_backend.h"
+#include "tests/support/rig.h"
 
 namespace wv {
 namespace {
 
-struct Rig {
-  test::FakeBackend backend;
-  Platform sys{backend, {}};
-  App app{sys};
-  std::string label_place() const {
-    return test::cells_text(sys.screen, 23, 59, 8);
-  }
+struct Rig : test::Rig {
+  std::string label_place() const { return text(23, 59, 8); }
 };
 
 TEST(ViewLabel, StandardViewsHaveTheirNames) {

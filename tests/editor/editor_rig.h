@@ -12,8 +12,7 @@
 #include "core/state.h"
 #include "editor/cursor_points.h"
 #include "editor/segment_list.h"
-#include "platform/sjis.h"
-#include "tests/platform/fake_backend.h"
+#include "tests/support/rig.h"
 
 namespace wv::test {
 
@@ -28,23 +27,14 @@ inline void expect_arc_input_ended(const State& st) {
   EXPECT_EQ(st.arc.second_leg, 0);
 }
 
-struct EditorRig {
-  FakeBackend backend;
-  Platform sys{backend, {}};
-  App app{sys};
-  State& st = app.st;
-
-  EditorRig() {
-    sys.gfx.set_viewport(20, 20, 620, 380);
-    for (int k = 1; k <= 14; ++k) sys.key_trap_on(k);
-    sys.key_trap_on(30);
+struct EditorRig : Rig {
+  EditorRig() : Rig(RigStart::main_screen) {
     st.view.yaw = 0;
     st.view.pitch = 0;
     st.view.zoom = 2;
     st.editor.drawing_mode = 1;
   }
 
-  void shift(bool held) { backend.shift = held; }
   void cursor(const Point3& p) {
     set_anchor_point(st, p);
     set_end_point(st, p);
@@ -52,29 +42,6 @@ struct EditorRig {
   void segments(std::initializer_list<std::pair<Point3, Point3>> list) {
     for (const auto& [a, b] : list) append_segment(st.model, a, b);
   }
-  // The text of `cells` cells from (row, column), in UTF-8.
-  std::string text(int row, int column, int cells) const {
-    std::string sjis;
-    for (int c = column; c < column + cells && c <= TEXT_COLUMNS; ++c) {
-      const TextCell& cell = sys.screen.cell(row, c);
-      if (cell.part == 2) continue;
-      if (cell.part == 1) sjis += static_cast<char>(cell.code >> 8);
-      sjis += static_cast<char>(cell.code & 0xFF);
-    }
-    return sjis_to_utf8(sjis);
-  }
-  int colour(int row, int column) const {
-    return sys.screen.cell(row, column).colour;
-  }
-  // The tones sounded since the last call.
-  std::vector<ToneRecord> new_tones() {
-    std::vector<ToneRecord> out(sys.tones().begin() + seen_, sys.tones().end());
-    seen_ = sys.tones().size();
-    return out;
-  }
-
- private:
-  std::size_t seen_ = 0;
 };
 
 inline std::unique_ptr<EditorRig> make_editor() {

@@ -12,16 +12,26 @@ namespace {
 
 TEST(WebModelNames, UsableNames) {
   for (const char* name : {"CUBE", "cube", "ﾓﾃﾞﾙ1", "家", "A B", "LONGNAME12"})
-    EXPECT_EQ(model_name_problem(name), "") << name;
+    EXPECT_EQ(classify_model_name(name), NameProblem::NONE) << name;
 }
 
-TEST(WebModelNames, UnusableNamesGetAJapaneseReason) {
-  for (const char* name : {"", "cube.txt", ".hidden", "a/b", "a*", "b?", "白紙",
-                           "😀", "tab\there"}) {
-    const std::string problem = model_name_problem(name);
-    EXPECT_NE(problem, "") << name;
-    EXPECT_NE(problem.find("。"), std::string::npos) << problem;
-  }
+TEST(WebModelNames, UnusableNamesGetTheirReason) {
+  const std::pair<const char*, NameProblem> cases[] = {
+      {"", NameProblem::EMPTY},
+      {"cube.txt", NameProblem::EXTENSION},
+      {".hidden", NameProblem::EXTENSION},
+      {"a/b", NameProblem::PATH_CHARACTER},
+      {"a\\b", NameProblem::PATH_CHARACTER},
+      {"a*", NameProblem::WILDCARD},
+      {"b?", NameProblem::WILDCARD},
+      {"白紙", NameProblem::BLANK_MODEL},
+      {"😀", NameProblem::NOT_SHOWN},
+      {"tab\there", NameProblem::CONTROL_CHARACTER},
+      // The first reason in the order of the rules: a path before a dot.
+      {"../x", NameProblem::PATH_CHARACTER},
+  };
+  for (const auto& [name, problem] : cases)
+    EXPECT_EQ(classify_model_name(name), problem) << name;
 }
 
 TEST(WebModelNames, DxfNamesLoseTheirExtension) {
@@ -46,7 +56,10 @@ TEST(WebModelNames, FullWidthKatakanaBecomesTheHalfWidthOfTheProgram) {
       {"/Q ＣＵＢＥ", "/Q CUBE"},  // full-width letters
       {"白紙", "白紙"},            // no katakana: as it is
       {"ヰ", "ヰ"},                // no half-width form: as it is
-      {"a\xFF" "b", "a\xFF" "b"},  // a stray byte passes
+      {"a\xFF"
+       "b",
+       "a\xFF"
+       "b"},  // a stray byte passes
   };
   for (const auto& [typed, program] : cases)
     EXPECT_EQ(half_width_katakana(typed), program) << typed;

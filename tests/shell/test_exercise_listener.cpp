@@ -8,7 +8,7 @@
 
 #include "core/state.h"
 #include "shell/main_loop.h"
-#include "tests/platform/fake_backend.h"
+#include "tests/support/rig.h"
 
 namespace wv {
 namespace {
@@ -16,10 +16,7 @@ namespace {
 constexpr int KATAKANA_KU = 184;  // ｸ, what H gives in kana mode
 constexpr int KATAKANA_NO = 201;  // ﾉ, what K gives in kana mode
 
-struct Rig {
-  test::FakeBackend backend;
-  Platform sys{backend, {}};
-  App app{sys};
+struct Rig : test::Rig {
   std::vector<ExerciseReport> told;
 
   explicit Rig(bool exercise, float level = 3) {

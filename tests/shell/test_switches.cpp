@@ -6,17 +6,13 @@
 #include <memory>
 
 #include "shell/switches.h"
-#include "tests/platform/fake_backend.h"
+#include "tests/support/rig.h"
 #include "view/projection.h"
 
 namespace wv {
 namespace {
 
-struct Rig {
-  test::FakeBackend backend;
-  Platform sys{backend, {}};
-  App app{sys};
-};
+using test::Rig;
 
 // The wait_count the calibration gives (the same on every run).
 float calibrated() {

@@ -6,20 +6,12 @@
 #include <memory>
 
 #include "storage/file_screens.h"
-#include "tests/core/screen_text.h"
-#include "tests/platform/fake_backend.h"
+#include "tests/support/rig.h"
 
 namespace wv {
 namespace {
 
-struct Rig {
-  test::FakeBackend backend;
-  Platform sys{backend, {}};
-  App app{sys};
-  std::string text(int row, int column, int cells) const {
-    return test::cells_text(sys.screen, row, column, cells);
-  }
-};
+using test::Rig;
 
 TEST(RunError, EveryDiskErrorShowsItsMessageInTheBox) {
   const struct {

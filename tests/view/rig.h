@@ -1,25 +1,16 @@
-// A program state on a headless service layer, for the view handlers.
+// The shared rig as the view handlers find the service layer (the main
+// screen's viewport and traps), and a box model for them.
 #pragma once
 
 #include <memory>
 
-#include "core/state.h"
-#include "tests/platform/fake_backend.h"
+#include "tests/support/rig.h"
 
 namespace wv::test {
 
-struct Rig {
-  FakeBackend backend;
-  Platform sys{backend, {}};
-  App app{sys};
-  Rig() {
-    sys.gfx.set_viewport(20, 20, 620, 380);
-    for (int k = 1; k <= 14; ++k) sys.key_trap_on(k);
-    sys.key_trap_on(30);
-  }
-};
-
-inline std::unique_ptr<Rig> make_rig() { return std::make_unique<Rig>(); }
+inline std::unique_ptr<Rig> make_rig() {
+  return std::make_unique<Rig>(RigStart::main_screen);
+}
 
 // The twelve edges of the box 0..a x 0..b x 0..c, centred.
 inline void load_box(State& st, float a, float b, float c) {

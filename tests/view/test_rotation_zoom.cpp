@@ -1,7 +1,7 @@
 // Free rotation by steps, zoom within its limits, and the axes.
 #include <gtest/gtest.h>
 
-#include "tests/core/screen_text.h"
+#include "tests/support/screen_text.h"
 #include "tests/view/rig.h"
 #include "view/rotation_zoom.h"
 

@@ -30,14 +30,8 @@ class DisplayBackend : public test::FakeBackend {
   bool release_shift_on_present = false;
 };
 
-struct Rig {
-  DisplayBackend backend;
-  Platform sys{backend, {}};
-  App app{sys};
-  Rig() {
-    sys.gfx.set_viewport(20, 20, 620, 380);
-    for (int k = 1; k <= 14; ++k) sys.key_trap_on(k);
-    sys.key_trap_on(30);
+struct Rig : test::RigOn<DisplayBackend> {
+  Rig() : RigOn(test::RigStart::main_screen) {
     load_default_solid(app.st);
     compute_extent(app.st);
   }

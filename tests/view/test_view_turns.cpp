@@ -1,7 +1,7 @@
 // Animated turns to the standard views: frames, directions, labels.
 #include <gtest/gtest.h>
 
-#include "tests/core/screen_text.h"
+#include "tests/support/screen_text.h"
 #include "tests/view/rig.h"
 #include "view/view_turns.h"
 

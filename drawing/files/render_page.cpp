@@ -1,6 +1,6 @@
 // The page has no cairo: its printable drawing is the SVG (the browser
 // prints it or saves it as PDF).
-#include "view/sheet_output.h"
+#include "drawing/files/sheet_file.h"
 
 namespace wv {
 

@@ -1,6 +1,6 @@
 // PDF and PNG of the sheet on the desktop: through cairo.
 #include "drawing/cairo/cairo_sheet.h"
-#include "view/sheet_output.h"
+#include "drawing/files/sheet_file.h"
 
 namespace wv {
 
