@@ -92,7 +92,8 @@ class ScreenshotNotice(unittest.TestCase):
         self.assertEqual(yellow, 0)
         self.assertEqual(after, before)
         self.x.close_window(window)
-        self.assertEqual(proc.wait(10), 0)
+        _, stderr = proc.communicate(timeout=20)
+        self.assertEqual(proc.returncode, 0, stderr.decode('utf-8', 'replace'))
         self.__class__.written_notice = said
 
     @unittest.skipUnless(os.geteuid() == 0 and shutil.which('unshare'),
@@ -117,7 +118,7 @@ class ScreenshotNotice(unittest.TestCase):
             self.assertNotEqual(said, written)
         self.x.close_window(window)
         _, stderr = proc.communicate(timeout=20)
-        self.assertEqual(proc.returncode, 0)
+        self.assertEqual(proc.returncode, 0, stderr.decode('utf-8', 'replace'))
         self.assertIn('No space left on device',
                       stderr.decode('utf-8', 'replace'))
         self.assertEqual(listing.read_text().split(), ['fill'])
