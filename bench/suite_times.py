@@ -7,9 +7,10 @@ what a run leaves in its build tree:
 - the build by target, from Ninja's log (BUILD/.ninja_log: each step's
   start and end, in milliseconds); the steps' wall times, which on a
   machine busy with other work are longer than their processor time;
-- the tests by time, from ctest's record of its last runs
-  (BUILD/Testing/Temporary/CTestCostData.txt: each test's name, runs and
-  mean seconds), with the sum per kind (e2e., web., class., unit tests).
+- the tests by time, from ctest's log of its last run
+  (BUILD/Testing/Temporary/LastTest.log: "N/M Testing: NAME", later
+  "Test time = S sec"), with the sum per kind (e2e., web., class., unit
+  tests).
 
 BUILD defaults to build-test, N (the longest shown) to 15. Standard
 library only."""
@@ -41,15 +42,15 @@ def target_of(output):
     return parts[-1]
 
 
-def test_times(cost_data):
-    """{test: mean seconds} from ctest's CTestCostData.txt."""
-    times = {}
-    for line in cost_data.read_text().splitlines():
-        if line.startswith('---'):
-            break
-        fields = line.rsplit(' ', 2)
-        if len(fields) == 3:
-            times[fields[0]] = float(fields[2])
+def test_times(last_test_log):
+    """{test: seconds} of the run in ctest's LastTest.log."""
+    times, name = {}, None
+    for line in last_test_log.read_text(errors='replace').splitlines():
+        if ' Testing: ' in line and line.split(' ', 1)[0].count('/') == 1:
+            name = line.split(' Testing: ', 1)[1].strip()
+        elif line.startswith('Test time =') and name is not None:
+            times[name] = float(line.split('=', 1)[1].split()[0])
+            name = None
     return times
 
 
@@ -79,9 +80,9 @@ def main():
         show('longest build steps:', steps, longest)
     else:
         print(f'{log}: none (a tree made with another generator)')
-    cost = build / 'Testing' / 'Temporary' / 'CTestCostData.txt'
-    if cost.exists():
-        times = test_times(cost)
+    last = build / 'Testing' / 'Temporary' / 'LastTest.log'
+    if last.exists():
+        times = test_times(last)
         by_kind = collections.Counter()
         for test, seconds in times.items():
             by_kind[kind_of(test)] += seconds
@@ -89,7 +90,7 @@ def main():
         show('tests by kind:', by_kind, longest)
         show('longest tests:', times, longest)
     else:
-        print(f'{cost}: none (no ctest run yet)')
+        print(f'{last}: none (no ctest run yet)')
 
 
 if __name__ == '__main__':
