@@ -8,8 +8,9 @@
 # CPUS (default 0,1) goes to taskset. Prints, for each run, the wall time,
 # the CPU-seconds (user + system, from /usr/bin/time) and the load average
 # before and after: the machine may be shared, and a busy machine stretches
-# the wall time of the same work. The clone and its logs stay in a mktemp
-# folder, printed last. Debian packages: time, util-linux (taskset).
+# the wall time of the same work. Then bench/suite_times.py: the build's
+# steps by target and the longest tests. The clone and its logs stay in a
+# mktemp folder, printed last. Debian packages: time, util-linux (taskset).
 set -e
 cd "$(dirname "$0")/.."
 CPUS=${1:-0,1}
@@ -38,7 +39,11 @@ EOF
   cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.1f", u + s }')
   echo "$run: $result, wall ${wall} s, CPU ${cpu} s (user $user, system $sys)," \
     "load $load_before -> $load_after"
+  uptime
   grep -E 'tests passed|Total Test time' "$WORK/$run.log" || true
+  # Where the time went: the build by target, the longest tests.
+  python3 bench/suite_times.py "$WORK/clone/build-test" 8 >"$WORK/$run.times" || true
+  cat "$WORK/$run.times"
 done
 echo "logs: $WORK"
 exit $status

@@ -5,7 +5,19 @@ set -e
 cd "$(dirname "$0")/.."
 tools/install-deps --test
 # WIREVIEW_WERROR: a compiler warning fails the test build.
-cmake -S . -B build-test -DWIREVIEW_TESTS=ON -DWIREVIEW_SANITIZE=ON -DWIREVIEW_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+# Ninja, where a tree is new: it starts a program's own files before the
+# libraries under it are linked, which keeps two processors busy, and
+# keeps the time of every step (build-test/.ninja_log, read by
+# bench/suite_times.py). A tree made with another generator keeps it.
+GENERATOR=
+if [ ! -f build-test/CMakeCache.txt ] && command -v ninja >/dev/null 2>&1; then
+  GENERATOR="-G Ninja"
+fi
+# -g1: line tables only. The sanitizers' reports still name the function,
+# file and line of every frame; the full debug information (variables,
+# types) took a fifth of the compile time.
+cmake -S . -B build-test $GENERATOR -DWIREVIEW_TESTS=ON -DWIREVIEW_SANITIZE=ON -DWIREVIEW_WERROR=ON \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 cmake --build build-test -j"$(nproc)"
 # SDL belongs to the window backend only.
 if grep -rlE '#include *[<"]SDL' shell view editor storage core model dxf2wire platform/*.h platform/*.cpp 2>/dev/null; then

@@ -17,6 +17,7 @@
 #include "platform/picture_layout.h"
 #include "platform/sdl/beeper.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/x11_errors.h"
 #include "platform/sharp_scaler.h"
 #include "platform/sjis.h"
 
@@ -183,6 +184,8 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::open(std::string& error) {
   start_counter_ = SDL_GetPerformanceCounter();
   counter_hz_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  // Before SDL's video: it keeps the handler it finds for its own end.
+  pass_over_late_window_messages();
   if (!init_video(error)) return false;
   // A modeller left on the screen should not keep the screen saver away.
   SDL_EnableScreenSaver();

@@ -25,7 +25,6 @@ from xserver import XServer
 
 SCREEN_W, SCREEN_H = 1400, 900
 PICTURE_W, PICTURE_H = 640, 400
-SCREENSHOT_NOTICE_S = 3
 
 # The keys of one session, as xdotool presses them in the window and as
 # the key script gives them to the headless run. Kana mode (Scroll Lock)
@@ -291,18 +290,49 @@ class WindowTest(unittest.TestCase):
             if x < left or y < top:
                 self.assertEqual(screen[y][x], 0)
 
+    def wait_for_picture(self, picture, window, scale, timeout=30):
+        """Wait until the window shows picture (rows of 0xRRGGBB values) at
+        a whole scale, centred, as assert_picture looks at it: the program
+        has taken the keys and drawn what they give, however slowly a
+        loaded machine lets it. False after timeout seconds."""
+        rows = [[c for c in row for _ in range(scale)]
+                for row in picture for _ in range(scale)]
+        encoded = self.x.encode(rows)
+
+        def shown():
+            wx, wy, ww, wh = self.x.geometry(window)
+            return self.x.shows(encoded,
+                                wx + (ww - PICTURE_W * scale) // 2,
+                                wy + (wh - PICTURE_H * scale) // 2)
+        return self.x.wait_for(shown, timeout)
+
     def test_keys_give_the_same_picture_and_state_as_headless(self):
-        steps = [step for _, step in SESSION if step]
+        # The headless run dumps the picture after each step: the window
+        # must show it before the next key is pressed. (Full screen shows
+        # it fitted to the screen, so the keys for the host are not looked
+        # at; the next step's picture is at scale 2 again.)
+        steps, after = [], []
+        for keys, step in SESSION:
+            if step:
+                after.append(f'step{len(steps) // 2}')
+                steps += [step, f'dump {after[-1]}']
+            else:
+                after.append(None)
         headless = run_wireview(steps)
         self.addCleanup(shutil.rmtree, headless.dumpdir, ignore_errors=True)
         self.assertEqual(headless.status, 0, headless.stderr)
         expected = png_rgb(headless.dumpdir / 'final.png')
+        pictures = {name: png_rgb(headless.dumpdir / f'{name}.png')
+                    for name in set(after) if name}
 
         proc, window, workdir, dumpdir = self.start()
         self.assertEqual(self.x.geometry(window)[2:], (1280, 800))
-        for keys, _ in SESSION:
+        for (keys, _), name in zip(SESSION, after):
             for key in keys:
                 self.x.xdotool('key', key)
+            if name and not self.wait_for_picture(pictures[name], window, 2):
+                with self.subTest(keys=keys, headless=name):
+                    self.assert_picture(pictures[name], window, 2)
             self.assertTrue(self.x.settle(), f'no rest after {keys}')
         # The window at its default scale of 2, as the headless picture.
         self.assert_picture(expected, window, 2)
@@ -312,10 +342,12 @@ class WindowTest(unittest.TestCase):
 
         # A resized window keeps the picture at a whole scale, centred.
         self.x.xdotool('windowsize', '--sync', window, '1390', '870')
+        self.wait_for_picture(expected, window, 2)
         self.assertTrue(self.x.settle())
         self.assertEqual(self.x.geometry(window)[2:], (1390, 870))
         self.assert_picture(expected, window, 2)
         self.x.xdotool('windowsize', '--sync', window, '1000', '700')
+        self.wait_for_picture(expected, window, 1)
         self.assertTrue(self.x.settle())
         self.assert_picture(expected, window, 1)
 
@@ -406,18 +438,24 @@ class WindowTest(unittest.TestCase):
                 self.assertAlmostEqual(duration, length, delta=TICK_S)
 
     def take_screenshot(self, workdir):
-        """F12 in the window: the composed picture, unscaled."""
+        """F12 in the window: the composed picture, unscaled. F12 says for
+        three seconds over the bottom row which file it wrote
+        (tests/e2e/test_window_screenshot.py); this returns once the window
+        shows the program's picture again, as it did before F12."""
+        before = self.x.screen_bytes()
+        taken = set(workdir.glob('wireview-*.png'))
         self.x.xdotool('key', 'F12')
-        picture = wait_for_png(workdir / 'wireview-0001.png')
-        self.wait_for_screenshot_notice()
-        return picture
-
-    def wait_for_screenshot_notice(self):
-        """F12 says for three seconds over the bottom row which file it
-        wrote (tests/e2e/test_window_screenshot.py): the window shows the
-        program's picture again once that is over."""
-        time.sleep(SCREENSHOT_NOTICE_S + 0.3)
+        self.assertTrue(self.x.wait_for(
+            lambda: set(workdir.glob('wireview-*.png')) - taken),
+            'F12 wrote no file')
+        new, = set(workdir.glob('wireview-*.png')) - taken
+        picture = wait_for_png(new)
+        self.assertTrue(self.x.wait_for(lambda: self.x.screen_bytes() != before),
+                        'F12 said nothing')
+        self.assertTrue(self.x.wait_for(lambda: self.x.screen_bytes() == before),
+                        'the notice of F12 stayed')
         self.assertTrue(self.x.settle())
+        return picture
 
     def assert_fitted(self, window, workdir, layout):
         """The window at layout (x, y, w, h) inside it: the picture fills

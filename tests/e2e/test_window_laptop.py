@@ -73,11 +73,18 @@ class LaptopScreen(unittest.TestCase):
         else:
             self.skipTest('openbox did not start')
         proc, window = self.start('--scale=fit')
-        time.sleep(1)
-        r = subprocess.run(['xprop', '-id', window, '_NET_FRAME_EXTENTS'],
-                           env=self.x.env, capture_output=True, text=True)
+
+        def frame_extents():
+            r = subprocess.run(['xprop', '-id', window, '_NET_FRAME_EXTENTS'],
+                               env=self.x.env, capture_output=True, text=True)
+            return r.stdout.split('=')[1] if '=' in r.stdout else None
+        # Framed by openbox, and the program done with the size it got.
+        self.assertTrue(self.x.wait_for(lambda: frame_extents() is not None),
+                        'openbox gave the window no frame')
+        self.assertTrue(self.x.settle(0.3, 30, proc.pid),
+                        'the program never came to rest in its frame')
         left, right, top, bottom = (int(v) for v in
-                                    r.stdout.split('=')[1].split(','))
+                                    frame_extents().split(','))
         self.assertGreater(top, 0, 'openbox gave the window no title bar')
         x, y, w, h = self.geometry(window)
         # The whole frame on the screen, the picture's shape kept.

@@ -5,7 +5,6 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
@@ -15,6 +14,29 @@ from wvtest import WIREVIEW
 YELLOW = 0xFFFF00  # as the screen reader gives a pixel
 NOTICE_ROWS = range(384, 400)  # row 25 at scale 1
 NOTICE_WIDTH = 320             # 40 cells
+# Yellow pixels of a notice: its cells are filled yellow, the text black.
+NOTICE_SHOWN = 1000
+
+
+def program_pid(pid):
+    """The process of wireview: pid itself, or the first of its descendants
+    that runs wireview."""
+    children = {}
+    for stat in Path('/proc').glob('[0-9]*/stat'):
+        try:
+            fields = stat.read_text().rsplit(')', 1)
+        except OSError:
+            continue
+        name = fields[0].split('(', 1)[1]
+        children.setdefault(int(fields[1].split()[1]), []).append(
+            (int(stat.parent.name), name))
+    found, todo = [], [pid]
+    while todo:
+        for child, name in children.get(todo.pop(0), []):
+            if name == 'wireview':
+                found.append(child)
+            todo.append(child)
+    return found[0] if found else pid
 
 
 class ScreenshotNotice(unittest.TestCase):
@@ -33,7 +55,9 @@ class ScreenshotNotice(unittest.TestCase):
                                  proc.communicate()))
         window = self.x.find_window('^wireview')
         self.assertIsNotNone(window, 'no window appeared')
-        self.x.settle()
+        # The program may be a child of the command (unshare, sh).
+        self.x.pid = program_pid(proc.pid)
+        self.assertTrue(self.x.settle(), 'the start-up never came to rest')
         return proc, window
 
     def notice(self, window):
@@ -46,8 +70,10 @@ class ScreenshotNotice(unittest.TestCase):
         return cells, sum(row.count(YELLOW) for row in cells)
 
     def press_f12(self, window):
+        """F12, and the bottom row once the notice shows there (or as it is
+        after a while without one)."""
         self.x.xdotool('key', 'F12')
-        time.sleep(0.5)
+        self.x.wait_for(lambda: self.notice(window)[1] > NOTICE_SHOWN)
         return self.notice(window)
 
     def test_a_written_file_is_said_then_gone(self):
@@ -57,15 +83,17 @@ class ScreenshotNotice(unittest.TestCase):
         before, yellow = self.notice(window)
         self.assertEqual(yellow, 0)
         said, yellow = self.press_f12(window)
-        self.assertGreater(yellow, 1000)
+        self.assertGreater(yellow, NOTICE_SHOWN)
         shot = work / 'wireview-0001.png'
         self.assertGreater(shot.stat().st_size, 1000)
-        time.sleep(3.5)
+        # It goes by itself, and the row is as before.
+        self.x.wait_for(lambda: self.notice(window)[1] == 0)
         after, yellow = self.notice(window)
         self.assertEqual(yellow, 0)
         self.assertEqual(after, before)
         self.x.close_window(window)
-        self.assertEqual(proc.wait(10), 0)
+        _, stderr = proc.communicate(timeout=20)
+        self.assertEqual(proc.returncode, 0, stderr.decode('utf-8', 'replace'))
         self.__class__.written_notice = said
 
     @unittest.skipUnless(os.geteuid() == 0 and shutil.which('unshare'),
@@ -84,13 +112,13 @@ class ScreenshotNotice(unittest.TestCase):
             ['unshare', '-m', 'sh', '-c', script, 'sh', str(work / 'disk'),
              WIREVIEW, str(listing)], work)
         said, yellow = self.press_f12(window)
-        self.assertGreater(yellow, 1000)
+        self.assertGreater(yellow, NOTICE_SHOWN)
         written = getattr(self.__class__, 'written_notice', None)
         if written is not None:
             self.assertNotEqual(said, written)
         self.x.close_window(window)
         _, stderr = proc.communicate(timeout=20)
-        self.assertEqual(proc.returncode, 0)
+        self.assertEqual(proc.returncode, 0, stderr.decode('utf-8', 'replace'))
         self.assertIn('No space left on device',
                       stderr.decode('utf-8', 'replace'))
         self.assertEqual(listing.read_text().split(), ['fill'])
