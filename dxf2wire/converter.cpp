@@ -24,7 +24,7 @@
 #include "dxf2wire/segment_pipeline.h"
 #include "dxf2wire/work_file.h"
 #include "model/model_file.h"
-#include "platform/number_form.h"
+#include "platform/machine/number_form.h"
 
 namespace wv {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "dxf2wire/decimal_parse.h"
 #include "dxf2wire/message_text.h"
-#include "platform/number_form.h"
+#include "platform/machine/number_form.h"
 
 namespace wv {
 bool parse_code_line(std::string_view line, int& code) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dxf2wire/converter.h"
-#include "platform/disk.h"
+#include "platform/services/disk.h"
 #include "platform/web/model_names.h"
 
 namespace wv {

@@ -14,8 +14,8 @@
 
 #include "core/state.h"
 #include "model/model_file.h"
-#include "platform/disk.h"
-#include "platform/platform.h"
+#include "platform/services/disk.h"
+#include "platform/services/platform.h"
 #include "platform/web/model_names.h"
 #include "platform/web/web_backend.h"
 #include "shell/page_import.h"

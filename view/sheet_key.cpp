@@ -2,7 +2,7 @@
 
 #include "core/print_at.h"
 #include "core/text_of.h"
-#include "platform/sjis.h"
+#include "platform/machine/sjis.h"
 #include "view/sheet_output.h"
 
 namespace wv {

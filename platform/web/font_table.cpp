@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/font.h"
+#include "platform/machine/font.h"
 
 namespace wv {
 namespace {

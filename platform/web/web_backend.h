@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/compose.h"
-#include "platform/frame_composer.h"
+#include "platform/services/backend.h"
+#include "platform/machine/compose.h"
+#include "platform/presentation/frame_composer.h"
 #include "platform/web/menu_keys.h"
 
 namespace wv {

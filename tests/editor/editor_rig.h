@@ -12,7 +12,7 @@
 #include "core/state.h"
 #include "editor/cursor_points.h"
 #include "editor/segment_list.h"
-#include "platform/sjis.h"
+#include "platform/machine/sjis.h"
 #include "tests/platform/fake_backend.h"
 
 namespace wv::test {

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "platform/script.h"
+#include "platform/services/script.h"
 #include "platform/web/web_keys.h"
 
 namespace wv {

@@ -2,7 +2,7 @@
 // while its whole label is on the text plane in a visible colour.
 #include <gtest/gtest.h>
 
-#include "platform/text_screen.h"
+#include "platform/machine/text_screen.h"
 #include "platform/web/menu_keys.h"
 
 namespace wv {

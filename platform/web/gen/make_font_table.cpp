@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/font.h"
+#include "platform/machine/font.h"
 
 namespace {
 

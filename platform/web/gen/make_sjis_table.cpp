@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "platform/machine/sjis.h"
 #include "platform/web/gen/utf8_of.h"
 
 namespace {

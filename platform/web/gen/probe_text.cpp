@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "platform/font.h"
-#include "platform/sjis.h"
+#include "platform/machine/font.h"
+#include "platform/machine/sjis.h"
 #include "platform/web/gen/utf8_of.h"
 
 namespace {
