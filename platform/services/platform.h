@@ -1,7 +1,10 @@
 // The service layer the logic sees: the text plane, the graphics pages and
 // the disk as plain objects, and the services that reach the host through a
 // backend — key traps and the keyboard buffer, the beeper, the clock, the
-// frame delay, dumps and the end of the program.
+// frame delay, dumps and the end of the program. Platform ties its parts
+// to the backend: the Keyboard (traps and buffer), the ScriptRunner (the
+// steps of a key script), the SoundQueue (tones and tunes), and the dumps
+// (dumps.cpp, written by platform/recording).
 //
 // Interruption points: read_key, wait_key_or_time, frame_delay and
 // frame_shown. Only there are host events pumped, key-script steps
