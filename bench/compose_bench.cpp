@@ -11,10 +11,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/compose.h"
-#include "platform/frame_composer.h"
-#include "platform/graphics.h"
-#include "platform/text_screen.h"
+#include "platform/machine/compose.h"
+#include "platform/presentation/frame_composer.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/text_screen.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "model/model_file.h"
-#include "platform/types.h"
+#include "platform/machine/types.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/picture_layout.h"
-#include "platform/sharp_scaler.h"
+#include "platform/machine/graphics.h"
+#include "platform/sdl/picture_layout.h"
+#include "platform/sdl/sharp_scaler.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/screen_layout.h"
 #include "core/text_of.h"
 #include "model/model_file.h"
-#include "platform/types.h"
+#include "platform/machine/types.h"
 
 namespace wv::net {
 namespace {

@@ -3,8 +3,8 @@
 #include "core/key_guard.h"
 #include "core/print_at.h"
 #include "core/text_of.h"
-#include "platform/sjis.h"
-#include "platform/types.h"
+#include "platform/machine/sjis.h"
+#include "platform/machine/types.h"
 
 namespace wv::net {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "dxf2wire/converter.h"
 #include "model/model_file.h"
-#include "platform/types.h"
+#include "platform/machine/types.h"
 #include "texts/texts.h"
 
 namespace wv::cls {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/disk.h"
-#include "platform/types.h"
+#include "platform/services/disk.h"
+#include "platform/machine/types.h"
 
 namespace wv {
 

@@ -8,8 +8,8 @@
 #include "core/print_at.h"
 #include "core/screen_places.h"
 #include "core/text_of.h"
-#include "platform/number_form.h"
-#include "platform/sjis.h"
+#include "platform/machine/number_form.h"
+#include "platform/machine/sjis.h"
 
 namespace wv {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/trap_table.h"
 #include "drawing/sheet.h"
 #include "model/wire_model.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 #include "solid/faces_cache.h"
 #include "texts/texts.h"
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace wv {
 

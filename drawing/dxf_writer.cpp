@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "drawing/shown_bytes.h"
-#include "platform/sjis.h"
+#include "platform/machine/sjis.h"
 
 namespace wv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/text_bytes.h"
+#include "platform/machine/text_bytes.h"
 
 namespace wv {
 

@@ -22,7 +22,7 @@
 #include "dxf2wire/reading/input_form.h"
 #include "dxf2wire/reading/line_source.h"
 #include "model/model_file.h"
-#include "platform/number_form.h"
+#include "platform/machine/number_form.h"
 
 namespace wv {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/sjis.h"
+#include "platform/machine/sjis.h"
 
 namespace wv {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "model/wire_model.h"
-#include "platform/disk.h"
-#include "platform/number_form.h"
+#include "platform/services/disk.h"
+#include "platform/machine/number_form.h"
 
 namespace wv {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sjis.h"
+#include "platform/machine/sjis.h"
 
 namespace wv {
 namespace {

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "platform/text_screen.h"
+#include "platform/machine/text_screen.h"
 
 namespace wv {
 

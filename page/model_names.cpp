@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/disk.h"
-#include "platform/sjis.h"
+#include "platform/services/disk.h"
+#include "platform/machine/sjis.h"
 
 namespace wv {
 namespace {

@@ -1,6 +1,6 @@
 // The page writes no PNG files: it has no dumps and no libpng. The screen
 // is in the page's canvas, where the browser can save it.
-#include "platform/compose.h"
+#include "platform/recording/png_writer.h"
 
 namespace wv {
 

@@ -4,12 +4,16 @@
 #include <string>
 #include <utility>
 
-#include "platform/platform.h"
-#include "platform/wav_writer.h"
+#include "platform/recording/wav_writer.h"
+#include "platform/services/platform.h"
 
 namespace wv {
 
 void Platform::write_dump(const std::string& /*name*/) {}
+
+void Platform::recording_error(const std::string& /*message*/) {
+  recording_failed_ = true;
+}
 
 WavWriter::WavWriter(std::string path) : path_(std::move(path)) {}
 

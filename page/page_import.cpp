@@ -6,11 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "dxf2wire/converter.h"
 #include "dxf2wire/entities/conversion_report.h"
 #include "page/model_names.h"
 #include "page/tool_link.h"
 #include "page/tool_requests.h"
-#include "platform/disk.h"
+#include "platform/services/disk.h"
 
 namespace wv {
 namespace {

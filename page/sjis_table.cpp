@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/sjis.h"
-#include "platform/text_bytes.h"
+#include "platform/machine/sjis.h"
+#include "platform/machine/text_bytes.h"
 
 namespace wv {
 namespace {

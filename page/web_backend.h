@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "page/menu_keys.h"
-#include "platform/backend.h"
-#include "platform/compose.h"
-#include "platform/frame_composer.h"
+#include "platform/machine/compose.h"
+#include "platform/presentation/frame_composer.h"
+#include "platform/services/backend.h"
 
 namespace wv {
 

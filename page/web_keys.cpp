@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/kana_layout.h"
-#include "platform/sjis.h"
+#include "platform/machine/kana_layout.h"
+#include "platform/machine/sjis.h"
 
 namespace wv {
 namespace {

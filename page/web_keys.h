@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/types.h"
+#include "platform/machine/types.h"
 
 namespace wv {
 

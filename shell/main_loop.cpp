@@ -10,7 +10,7 @@
 #include "editor/drawing_mode.h"
 #include "editor/line_entry.h"
 #include "exercise/exercise_keys.h"
-#include "platform/kana_layout.h"
+#include "platform/machine/kana_layout.h"
 #include "view/projection.h"
 #include "view/rotation_zoom.h"
 

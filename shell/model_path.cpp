@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "model/model_file.h"
-#include "platform/disk.h"
+#include "platform/services/disk.h"
 
 namespace wv {
 namespace fs = std::filesystem;

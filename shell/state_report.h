@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/state.h"
-#include "platform/json_writer.h"
+#include "platform/recording/json_writer.h"
 
 namespace wv {
 

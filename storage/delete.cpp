@@ -8,7 +8,7 @@
 #include "core/screen_layout.h"
 #include "core/text_of.h"
 #include "core/tones.h"
-#include "platform/sjis.h"
+#include "platform/machine/sjis.h"
 #include "storage/file_rules.h"
 #include "storage/file_screens.h"
 #include "storage/list_screen.h"

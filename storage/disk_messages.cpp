@@ -1,7 +1,7 @@
 #include "storage/disk_messages.h"
 
-#include "platform/sjis.h"
-#include "platform/types.h"
+#include "platform/machine/sjis.h"
+#include "platform/machine/types.h"
 
 namespace wv {
 namespace {

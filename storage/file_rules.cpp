@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/sjis.h"
-#include "platform/text_bytes.h"
-#include "platform/text_screen.h"
+#include "platform/machine/sjis.h"
+#include "platform/machine/text_bytes.h"
+#include "platform/machine/text_screen.h"
 
 namespace wv {
 namespace {

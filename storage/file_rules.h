@@ -8,8 +8,8 @@
 #include <array>
 #include <string>
 
-#include "platform/disk.h"
-#include "platform/types.h"
+#include "platform/services/disk.h"
+#include "platform/machine/types.h"
 #include "texts/texts.h"
 
 namespace wv {

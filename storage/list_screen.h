@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/state.h"
-#include "platform/types.h"
+#include "platform/machine/types.h"
 
 namespace wv {
 

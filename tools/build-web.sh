@@ -41,9 +41,9 @@ echo "== tables"
 CXX_NATIVE=${CXX_NATIVE:-g++}
 NATIVE_FLAGS="-std=c++20 -O2 -Wall -Wextra -I$ROOT"
 FREETYPE=$(pkg-config --cflags --libs freetype2)
-$CXX_NATIVE $NATIVE_FLAGS platform/gen/make_font_table.cpp platform/font.cpp \
+$CXX_NATIVE $NATIVE_FLAGS platform/machine/gen/make_font_table.cpp platform/machine/font.cpp \
   $FREETYPE -o "$TABLES/make_font_table"
-$CXX_NATIVE $NATIVE_FLAGS page/gen/make_sjis_table.cpp platform/sjis.cpp \
+$CXX_NATIVE $NATIVE_FLAGS page/gen/make_sjis_table.cpp platform/machine/sjis.cpp \
   -o "$TABLES/make_sjis_table"
 # A table is replaced only when it changed, so the wasm build keeps its
 # objects otherwise.
@@ -56,10 +56,10 @@ for table in font_glyphs sjis_codes; do
     mv "$TABLES/$table.inc.new" "$TABLES/$table.inc"
   fi
 done
-$CXX_NATIVE $NATIVE_FLAGS page/gen/probe_text.cpp platform/font.cpp \
-  platform/sjis.cpp $FREETYPE -o "$TABLES/probe_desktop"
+$CXX_NATIVE $NATIVE_FLAGS page/gen/probe_text.cpp platform/machine/font.cpp \
+  platform/machine/sjis.cpp $FREETYPE -o "$TABLES/probe_desktop"
 $CXX_NATIVE $NATIVE_FLAGS -I"$TABLES" page/gen/probe_text.cpp \
-  platform/font_table.cpp page/sjis_table.cpp -o "$TABLES/probe_page"
+  platform/machine/font_table.cpp page/sjis_table.cpp -o "$TABLES/probe_page"
 "$TABLES/probe_desktop" > "$TABLES/probe_desktop.txt"
 "$TABLES/probe_page" > "$TABLES/probe_page.txt"
 if ! cmp -s "$TABLES/probe_desktop.txt" "$TABLES/probe_page.txt"; then

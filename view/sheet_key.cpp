@@ -3,7 +3,7 @@
 #include "core/new_file.h"
 #include "core/print_at.h"
 #include "core/text_of.h"
-#include "platform/sjis.h"
+#include "platform/machine/sjis.h"
 #include "view/sheet_output.h"
 
 namespace wv {

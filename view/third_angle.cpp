@@ -16,7 +16,7 @@
 #include "core/screen_places.h"
 #include "core/text_of.h"
 #include "core/tones.h"
-#include "platform/kana_layout.h"
+#include "platform/machine/kana_layout.h"
 #include "view/projection.h"
 #include "view/rotation_zoom.h"
 #include "view/sheet_key.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/number_form.h"
+#include "platform/machine/number_form.h"
 
 namespace wv {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "dxf2wire/reading/decimal_parse.h"
 #include "dxf2wire/reading/message_text.h"
-#include "platform/number_form.h"
+#include "platform/machine/number_form.h"
 
 namespace wv {
 

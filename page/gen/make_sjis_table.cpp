@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "page/gen/utf8_of.h"
-#include "platform/sjis.h"
+#include "platform/machine/sjis.h"
 
 namespace {
 

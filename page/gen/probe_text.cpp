@@ -1,6 +1,6 @@
 // Checks the page's glyph and code page tables against the desktop code:
 // built once with platform/font.cpp and platform/sjis.cpp and once with
-// platform/font_table.cpp and page/sjis_table.cpp, it prints a
+// platform/machine/font_table.cpp and page/sjis_table.cpp, it prints a
 // hash of the results for each block of inputs. The build compares the two
 // outputs; a differing line names the block to look at.
 #include <cstdint>
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "page/gen/utf8_of.h"
-#include "platform/font.h"
-#include "platform/sjis.h"
+#include "platform/machine/font.h"
+#include "platform/machine/sjis.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // moves only when the program lets time pass. Used by every end-to-end test.
 #pragma once
 
-#include "platform/backend.h"
+#include "platform/services/backend.h"
 
 namespace wv {
 

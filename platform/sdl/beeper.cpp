@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wav_writer.h"
+#include "platform/recording/wav_writer.h"
 
 namespace wv {
 namespace {

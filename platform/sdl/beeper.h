@@ -9,7 +9,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/services/backend.h"
 
 namespace wv {
 

@@ -1,6 +1,6 @@
 #include "platform/sdl/key_map.h"
 
-#include "platform/kana_layout.h"
+#include "platform/machine/kana_layout.h"
 
 namespace wv {
 namespace {

@@ -14,7 +14,7 @@
 
 #include <optional>
 
-#include "platform/types.h"
+#include "platform/machine/types.h"
 
 namespace wv {
 

@@ -12,14 +12,15 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/compose.h"
-#include "platform/frame_composer.h"
-#include "platform/picture_layout.h"
+#include "platform/machine/compose.h"
+#include "platform/machine/sjis.h"
+#include "platform/presentation/frame_composer.h"
+#include "platform/recording/png_writer.h"
 #include "platform/sdl/beeper.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/picture_layout.h"
+#include "platform/sdl/sharp_scaler.h"
 #include "platform/sdl/x11_errors.h"
-#include "platform/sharp_scaler.h"
-#include "platform/sjis.h"
 
 namespace wv {
 namespace {

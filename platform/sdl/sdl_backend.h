@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/services/backend.h"
 
 namespace wv {
 

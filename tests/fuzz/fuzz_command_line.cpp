@@ -11,7 +11,7 @@
 
 #include "core/state.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 #include "shell/host_options.h"
 #include "shell/switches.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/script.h"
+#include "platform/services/script.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace wv::fuzz {

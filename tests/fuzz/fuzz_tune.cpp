@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

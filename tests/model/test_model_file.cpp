@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/model_file.h"
-#include "platform/types.h"
+#include "platform/machine/types.h"
 
 namespace wv {
 namespace {

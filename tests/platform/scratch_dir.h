@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
+#include "platform/machine/types.h"
 
 namespace wv {
 

@@ -8,8 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/compose.h"
-#include "platform/font.h"
+#include "platform/machine/compose.h"
+#include "platform/machine/font.h"
+#include "platform/recording/png_writer.h"
 
 namespace wv {
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/disk.h"
-#include "platform/types.h"
+#include "platform/machine/types.h"
+#include "platform/services/disk.h"
 #include "tests/platform/scratch_dir.h"
 
 namespace wv {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/compose.h"
-#include "platform/frame_composer.h"
+#include "platform/machine/compose.h"
+#include "platform/presentation/frame_composer.h"
 
 namespace wv {
 namespace {

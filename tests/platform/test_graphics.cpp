@@ -2,7 +2,7 @@
 // pixel blocks and clipping to the viewport.
 #include <gtest/gtest.h>
 
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 
 namespace wv {
 namespace {

@@ -2,7 +2,7 @@
 // that are no part of a UTF-8 character written as the text \xHH.
 #include <gtest/gtest.h>
 
-#include "platform/json_writer.h"
+#include "platform/recording/json_writer.h"
 
 namespace wv {
 namespace {

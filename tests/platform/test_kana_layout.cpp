@@ -6,7 +6,7 @@
 #include <ostream>
 #include <set>
 
-#include "platform/kana_layout.h"
+#include "platform/machine/kana_layout.h"
 
 namespace wv {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_backend.h"
-#include "platform/platform.h"
+#include "platform/services/platform.h"
 
 namespace wv {
 namespace {

@@ -1,7 +1,7 @@
 // Where the picture goes on screens and windows of every size.
 #include <gtest/gtest.h>
 
-#include "platform/picture_layout.h"
+#include "platform/sdl/picture_layout.h"
 
 namespace wv {
 namespace {

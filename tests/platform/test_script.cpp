@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/platform.h"
-#include "platform/script.h"
+#include "platform/services/platform.h"
+#include "platform/services/script.h"
 
 namespace wv {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture_layout.h"
-#include "platform/sharp_scaler.h"
+#include "platform/sdl/picture_layout.h"
+#include "platform/sdl/sharp_scaler.h"
 
 namespace wv {
 namespace {

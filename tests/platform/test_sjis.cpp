@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/sjis.h"
+#include "platform/machine/sjis.h"
 
 namespace wv {
 namespace {

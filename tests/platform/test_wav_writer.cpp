@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/wav_writer.h"
+#include "platform/recording/wav_writer.h"
+#include "platform/services/platform.h"
 
 namespace wv {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <ostream>
 
-#include "platform/script.h"
 #include "page/web_keys.h"
+#include "platform/services/script.h"
 
 namespace wv {
 namespace {

@@ -2,8 +2,8 @@
 // while its whole label is on the text plane in a visible colour.
 #include <gtest/gtest.h>
 
-#include "platform/text_screen.h"
 #include "page/menu_keys.h"
+#include "platform/machine/text_screen.h"
 
 namespace wv {
 namespace {

@@ -2,8 +2,8 @@
 // text fits the box's cells with any error number put in.
 #include <gtest/gtest.h>
 
-#include "platform/sjis.h"
-#include "platform/types.h"
+#include "platform/machine/sjis.h"
+#include "platform/machine/types.h"
 #include "storage/disk_messages.h"
 
 namespace wv {

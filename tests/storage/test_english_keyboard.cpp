@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/sjis.h"
+#include "platform/machine/sjis.h"
 #include "storage/file_rules.h"
 
 namespace wv {

@@ -2,7 +2,7 @@
 // moves with their wraps, key captions and name handling.
 #include <gtest/gtest.h>
 
-#include "platform/sjis.h"
+#include "platform/machine/sjis.h"
 #include "storage/file_rules.h"
 
 namespace wv {

@@ -11,7 +11,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/number_form.h"
+#include "platform/machine/number_form.h"
 
 namespace wv {
 namespace {

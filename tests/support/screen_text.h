@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/sjis.h"
-#include "platform/text_screen.h"
+#include "platform/machine/sjis.h"
+#include "platform/machine/text_screen.h"
 
 namespace wv::test {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/sjis.h"
+#include "platform/machine/sjis.h"
 #include "texts/texts.h"
 
 namespace wv {
