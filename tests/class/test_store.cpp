@@ -241,12 +241,13 @@ TEST_P(StoreTest, PurgerRunsAtStartAndPeriodically) {
   std::atomic<std::int64_t> now{5000};
   store_->add_session("expired", "a", 1000);
   {
-    Purger purger(*store_, [&now] { return now.load(); },
-                  std::chrono::milliseconds(20));
+    Purger purger(
+        *store_, [&now] { return now.load(); }, std::chrono::milliseconds(20));
     EXPECT_FALSE(store_->session_csrf("expired", 0));  // gone at start
     store_->add_session("later", "b", 6000);
     now = 7000;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (store_->session_csrf("later", 0) &&
            std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -283,8 +284,11 @@ TEST_P(StoreTest, ConcurrentReportsAreEachStoredOnce) {
   store_->add_class("ABCDEF", "c", 1);
   constexpr int STUDENTS = 8, REPORTS = 10;
   std::vector<std::int64_t> ids;
-  for (int s = 0; s < STUDENTS; ++s)
-    ids.push_back(student("ABCDEF", "s" + std::to_string(s)));
+  for (int s = 0; s < STUDENTS; ++s) {
+    std::string name = "s";
+    name += std::to_string(s);
+    ids.push_back(student("ABCDEF", name));
+  }
   std::vector<std::thread> threads;
   for (int s = 0; s < STUDENTS; ++s)
     threads.emplace_back([&, s] {

@@ -219,7 +219,8 @@ TEST_F(ScratchDirectory, BytesInMemoryAreThoseOfTheFile) {
   write_model_file(disk, "TWO", m, "\xE8\xAA\xB2\xE9\xA1\x8C");
   const std::string bytes = model_file_bytes(m, "\xE8\xAA\xB2\xE9\xA1\x8C");
   EXPECT_EQ(bytes, content("TWO"));
-  EXPECT_EQ(bytes.substr(bytes.size() - 6), "\x89\xDB\x91\xE8\r\n");  // 課題 in Shift-JIS
+  EXPECT_EQ(bytes.substr(bytes.size() - 6),
+            "\x89\xDB\x91\xE8\r\n");  // 課題 in Shift-JIS
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -299,11 +300,16 @@ TEST(PrintZones, ItemsStartEveryFourteenColumns) {
   // An item that fills its zone exactly leaves the next zone free...
   std::string exact(14, 'x');
   append_at_zone(exact, " 1 ");
-  EXPECT_EQ(exact, std::string(14, 'x') + " 1 ");
+  std::string exact_expected(14, 'x');
+  exact_expected += " 1 ";
+  EXPECT_EQ(exact, exact_expected);
   // ...one that runs into the next zone pushes the following item on.
   std::string over(15, 'x');
   append_at_zone(over, " 1 ");
-  EXPECT_EQ(over, std::string(15, 'x') + std::string(13, ' ') + " 1 ");
+  std::string over_expected(15, 'x');
+  over_expected.append(13, ' ');
+  over_expected += " 1 ";
+  EXPECT_EQ(over, over_expected);
   std::string label = "max = ";
   append_at_zone(label, format_number(120));
   EXPECT_EQ(label, "max =          120 ");

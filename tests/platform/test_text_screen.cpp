@@ -85,7 +85,9 @@ TEST(TextScreen, TextLongerThanARowContinuesOnTheNext) {
 TEST(TextScreen, DoubleByteCharacterNeverStraddlesTwoRows) {
   TextScreen screen;
   screen.text_locate(4, 1);
-  screen.text_print(std::string(79, '-') + "図");
+  std::string line(79, '-');
+  line += "図";
+  screen.text_print(line);
   EXPECT_EQ(screen.cell(4, 80).code, 0x20);
   EXPECT_EQ(screen.cell(5, 1).code, 0x907D);
   EXPECT_EQ(screen.cell(5, 1).part, 1);
@@ -252,7 +254,9 @@ TEST(TextScreen, RowTextShowsEveryRowEightyCellsWide) {
   screen.text_locate(1, 1);
   screen.text_print("右側面図 f\uFF651 －");
   const std::string row = screen.row_text(1);
-  EXPECT_EQ(row, "右側面図 f\uFF651 －" + std::string(65, ' '));
+  std::string expected = "右側面図 f\uFF651 －";
+  expected.append(65, ' ');
+  EXPECT_EQ(row, expected);
   EXPECT_EQ(text_cells(row), 80);
   EXPECT_EQ(screen.row_text(2), std::string(80, ' '));
 }
