@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/machine/compose.h"
-#include "platform/presentation/frame_composer.h"
 #include "platform/machine/graphics.h"
 #include "platform/machine/text_screen.h"
+#include "platform/presentation/frame_composer.h"
 
 namespace {
 

@@ -117,8 +117,8 @@ const OpenTask* pick_task(App& app, const std::vector<OpenTask>& tasks,
   return picked;
 }
 
-// The task's model into st.exercise.task; false when the server gives none or it
-// holds no segment.
+// The task's model into st.exercise.task; false when the server gives none or
+// it holds no segment.
 bool take_task(App& app, Session& s, const OpenTask& task) {
   std::string bytes;
   if (!task_model(s.http, s.token, task.name, bytes)) return false;

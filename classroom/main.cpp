@@ -11,9 +11,9 @@
 
 #include "classroom/api.h"
 #include "classroom/growing_pool.h"
-#include "classroom/purge.h"
 #include "classroom/lan_addresses.h"
 #include "classroom/options.h"
+#include "classroom/purge.h"
 #include "classroom/secrets.h"
 #include "classroom/site.h"
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/services/disk.h"
 #include "platform/machine/types.h"
+#include "platform/services/disk.h"
 
 namespace wv {
 

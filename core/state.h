@@ -146,9 +146,9 @@ struct App;
 enum class ExerciseReport { check, hand_in };
 using ExerciseListener = std::function<void(App&, ExerciseReport)>;
 // A host that hands the task of exercise mode out itself (the class server
-// of --class): it reads the task into st.exercise.task, names it in st.exercise.task_name
-// and sets st.exercise.check_level, or gives false for none. asked: the name of /Q
-// as typed, "" without /Q.
+// of --class): it reads the task into st.exercise.task, names it in
+// st.exercise.task_name and sets st.exercise.check_level, or gives false for
+// none. asked: the name of /Q as typed, "" without /Q.
 using TaskSource = std::function<bool(App&, const std::string& asked)>;
 
 struct App {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "model/wire_model.h"
-#include "platform/services/disk.h"
 #include "platform/machine/number_form.h"
+#include "platform/services/disk.h"
 
 namespace wv {
 

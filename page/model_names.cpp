@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/services/disk.h"
 #include "platform/machine/sjis.h"
+#include "platform/services/disk.h"
 
 namespace wv {
 namespace {

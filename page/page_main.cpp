@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/state.h"
-#include "drawing/model_segments.h"
 #include "core/text_of.h"
+#include "drawing/model_segments.h"
 #include "model/model_file.h"
 #include "page/model_names.h"
 #include "page/page_import.h"

@@ -4,8 +4,8 @@
 
 #include "exercise/edge_set.h"
 #include "model/model_file.h"
-#include "platform/services/disk.h"
 #include "platform/machine/types.h"
+#include "platform/services/disk.h"
 #include "storage/file_screens.h"
 
 namespace wv {

@@ -8,8 +8,8 @@
 #include <array>
 #include <string>
 
-#include "platform/services/disk.h"
 #include "platform/machine/types.h"
+#include "platform/services/disk.h"
 #include "texts/texts.h"
 
 namespace wv {

@@ -16,8 +16,8 @@
 
 #include "dxf2wire/converter.h"
 #include "model/model_file.h"
-#include "platform/services/disk.h"
 #include "platform/machine/types.h"
+#include "platform/services/disk.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace wv::fuzz {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "dxf2wire/reading/dxf_reader.h"
 #include "dxf2wire/lines/line_entities_pass.h"
-#include "dxf2wire/reading/line_source.h"
 #include "dxf2wire/lines/output_buffer.h"
+#include "dxf2wire/reading/dxf_reader.h"
+#include "dxf2wire/reading/line_source.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace wv::fuzz {

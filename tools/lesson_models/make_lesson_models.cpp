@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "model/model_file.h"
-#include "platform/services/disk.h"
 #include "platform/machine/types.h"
+#include "platform/services/disk.h"
 #include "sample_models.h"
 
 int main(int argc, char** argv) {
