@@ -75,27 +75,53 @@ void FirstPass::convert_entities() {
   } while (!grammar_.take(reader_));
 }
 
+// One reading of the file by the first pass: the work file's buffer, the
+// lines, the group reader and the pass over them.
+struct PassReading {
+  PassReading(const std::string& source, std::FILE* input, bool any_version,
+              std::FILE* segments)
+      : source(source),
+        out(segments),
+        lines(input),
+        reader(lines, any_version),
+        pass(source, reader, out) {}
+
+  // Runs step; an error thrown because the file could not be read is told
+  // as that read failure.
+  template <typename Step>
+  void guarded(Step step) {
+    try {
+      step();
+    } catch (const std::runtime_error&) {
+      if (lines.failed()) throw_read_failed(source, lines.read_errno());
+      throw;
+    }
+  }
+
+  void flush() {
+    if (!out.flush()) throw_cannot("write", THE_WORK_FILE);
+  }
+
+  const std::string& source;
+  OutputBuffer out;
+  LineSource lines;
+  DxfReader reader;
+  FirstPass pass;
+};
+
 // The threaded reading from the section's start on; true when it read
 // the section to its end.
 bool threaded_pass(const std::string& source, std::FILE* input,
                    bool any_version, std::FILE* segments,
                    const std::function<void()>& on_entities,
                    SegmentRecords& result) {
-  OutputBuffer out(segments);
-  LineSource lines(input);
-  DxfReader reader(lines, any_version);
-  FirstPass pass(source, reader, out);
-  try {
-    pass.find_entities();
-  } catch (const std::runtime_error&) {
-    if (lines.failed()) throw_read_failed(source, lines.read_errno());
-    throw;
-  }
+  PassReading reading(source, input, any_version, segments);
+  reading.guarded([&] { reading.pass.find_entities(); });
   on_entities();
-  const bool done =
-      !lines.skipping() &&
-      read_line_entities(lines.unread(), input, any_version, out, result);
-  if (!out.flush()) throw_cannot("write", THE_WORK_FILE);
+  const bool done = !reading.lines.skipping() &&
+                    read_line_entities(reading.lines.unread(), input,
+                                       any_version, reading.out, result);
+  reading.flush();
   return done;
 }
 
@@ -127,20 +153,14 @@ SegmentRecords line_first_pass(const std::string& source, std::FILE* input,
     entities_announced = true;
     start_again(source, input, segments);
   }
-  OutputBuffer out(segments);
-  LineSource lines(input);
-  DxfReader reader(lines, any_version);
-  FirstPass pass(source, reader, out);
-  try {
-    pass.find_entities();
+  PassReading reading(source, input, any_version, segments);
+  reading.guarded([&] {
+    reading.pass.find_entities();
     if (!entities_announced) on_entities();
-    pass.convert_entities();
-  } catch (const std::runtime_error&) {
-    if (lines.failed()) throw_read_failed(source, lines.read_errno());
-    throw;
-  }
-  if (!out.flush()) throw_cannot("write", THE_WORK_FILE);
-  return pass.records();
+    reading.pass.convert_entities();
+  });
+  reading.flush();
+  return reading.pass.records();
 }
 
 }  // namespace wv
