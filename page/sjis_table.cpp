@@ -1,7 +1,7 @@
 // Code page 932 in the page build, whose C library has no iconv for it:
-// the same conversions as platform/sjis.cpp, from tables generated at build
-// time out of glibc's iconv (page/gen/make_sjis_table), with the
-// same handling of characters and bytes that have no counterpart.
+// the same conversions as platform/machine/sjis.cpp, from tables generated at
+// build time out of glibc's iconv (page/gen/make_sjis_table), with the same
+// handling of characters and bytes that have no counterpart.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -788,7 +788,7 @@
   window.addEventListener('pagehide', syncNow);
 
   // Leaving the page with segments not saved since the last load or save
-  // asks first (the program tells, see shell/page_main.cpp).
+  // asks first (the program tells, see page/page_main.cpp).
   function unsaved() {
     return !ended && !!window.Module && typeof window.Module._wv_unsaved_segments === 'function' &&
         window.Module._wv_unsaved_segments() !== 0;

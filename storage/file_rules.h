@@ -79,9 +79,9 @@ int char_count(const std::string& utf8);
 std::string first_chars(const std::string& utf8, int n);
 // The text without its last character ("" stays "").
 std::string without_last_char(const std::string& utf8);
-// Names are compared as the disk compares them: same_name (platform/disk.h).
-// The name as shown in a space of max_cells text cells: cut after the last
-// whole character that fits.
+// Names are compared as the disk compares them: same_name
+// (platform/services/disk.h). The name as shown in a space of max_cells text
+// cells: cut after the last whole character that fits.
 std::string shown_name(const std::string& utf8, int max_cells);
 
 }  // namespace wv

@@ -1,7 +1,7 @@
 // Checks the page's glyph and code page tables against the desktop code:
-// built once with platform/font.cpp and platform/sjis.cpp and once with
-// platform/machine/font_table.cpp and page/sjis_table.cpp, it prints a
-// hash of the results for each block of inputs. The build compares the two
+// built once with platform/machine/font.cpp and platform/machine/sjis.cpp and
+// once with platform/machine/font_table.cpp and page/sjis_table.cpp, it prints
+// a hash of the results for each block of inputs. The build compares the two
 // outputs; a differing line names the block to look at.
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // What a backend supplies below the service layer: host events, time,
 // presenting the composed screen and sounding notes. Three backends exist:
 // the SDL window (platform/sdl), the headless one (platform/headless) and
-// the web page (platform/web).
+// the web page (page/).
 #pragma once
 
 #include <string>
