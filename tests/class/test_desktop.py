@@ -72,19 +72,33 @@ class Gate:
                 if not self.reports_pass:
                     return
             with socket.create_connection(("127.0.0.1", self.target)) as up:
-                up.sendall(head)
-                conn.settimeout(0.2)
-                # The rest of the body, then the answer (one request per
-                # connection: libcurl's connection is not reused here).
-                try:
-                    while True:
-                        chunk = conn.recv(65536)
-                        if not chunk:
-                            break
-                        up.sendall(chunk)
-                except socket.timeout:
-                    pass
-                up.shutdown(socket.SHUT_WR)
+                # The request as it came, its body read to its length (one
+                # request per connection), then the answer until the
+                # server closes.
+                header, _, body = head.partition(b"\r\n\r\n")
+                lines = header.split(b"\r\n")
+                length = 0
+                for line in lines[1:]:
+                    name, _, value = line.partition(b":")
+                    if name.strip().lower() == b"content-length":
+                        length = int(value.strip())
+                    if name.strip().lower() == b"expect":
+                        # The gate takes the body itself (libcurl asks
+                        # before a larger one).
+                        conn.sendall(b"HTTP/1.1 100 Continue\r\n\r\n")
+                        lines.remove(line)
+                # The server closes after its answer (a half-closed socket
+                # would make it drop the request).
+                lines = [l for l in lines
+                         if l.partition(b":")[0].strip().lower() != b"connection"]
+                lines.append(b"Connection: close")
+                header = b"\r\n".join(lines)
+                while len(body) < length:
+                    chunk = conn.recv(65536)
+                    if not chunk:
+                        return
+                    body += chunk
+                up.sendall(header + b"\r\n\r\n" + body)
                 while True:
                     chunk = up.recv(65536)
                     if not chunk:
