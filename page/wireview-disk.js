@@ -83,6 +83,28 @@
     });
   }
 
+  // The database as opened by prepare(), before the program asks for its
+  // disk: the first open of a profile takes a while.
+  let prepared = null;
+
+  function prepare() {
+    try {
+      if (!prepared && typeof indexedDB !== 'undefined' && indexedDB) {
+        prepared = openDatabase();
+        prepared.catch(() => {});  // the disk's open() tells
+      }
+    } catch (e) {
+      prepared = null;  // a sandboxed page may not even look
+    }
+  }
+
+  // The prepared database once, else a new one.
+  function database() {
+    const early = prepared;
+    prepared = null;
+    return early || openDatabase();
+  }
+
   function randomId() {
     const bytes = new Uint8Array(12);
     crypto.getRandomValues(bytes);
@@ -395,7 +417,7 @@
     return {
       // Opens the storage and takes it; false when it cannot be used.
       async open() {
-        db = await openDatabase();
+        db = await database();
         await migrate(db, directory);
         if (navigator.locks && navigator.locks.request) return holdLock(true);
         leaseWithoutLocks();
@@ -449,5 +471,5 @@
     };
   }
 
-  window.WireviewDisk = { createDisk, contentHash, COMMITTED, TAKEN, FAILED };
+  window.WireviewDisk = { prepare, createDisk, contentHash, COMMITTED, TAKEN, FAILED };
 })();

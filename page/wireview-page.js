@@ -5,6 +5,32 @@
 'use strict';
 
 (function () {
+  // --- early starts ---------------------------------------------------------
+  // What the program needs before its first frame starts here, while the
+  // rest of the page and wireview.js load: the program's code is fetched
+  // (index.html preloads it) and compiled, and the browser storage is
+  // opened. The program still starts only once both are there.
+  const PROGRAM_WASM = 'wireview.wasm';
+  const programCode = compileProgram();
+  programCode.catch(() => {});  // told when the program asks for it
+  if (window.WireviewDisk) window.WireviewDisk.prepare();
+
+  // The compiled program; from its bytes when the server does not send it
+  // as application/wasm (streaming compilation needs that type).
+  async function compileProgram() {
+    const response = fetch(PROGRAM_WASM, { credentials: 'same-origin' });
+    if (typeof WebAssembly.compileStreaming === 'function') {
+      try {
+        return await WebAssembly.compileStreaming(response);
+      } catch (e) {
+        // the type, or a failed load: once more from the bytes
+      }
+    }
+    const again = await fetch(PROGRAM_WASM, { credentials: 'same-origin' });
+    if (!again.ok) throw new Error(`${PROGRAM_WASM}: ${again.status}`);
+    return WebAssembly.compile(await again.arrayBuffer());
+  }
+
   const SCREEN_WIDTH = 640;
   const SCREEN_HEIGHT = 400;
   // Separators of the event records the program takes (see take_record).
@@ -203,6 +229,9 @@
   let ended = false;
   let resolveReady;
   const ready = new Promise((resolve) => { resolveReady = resolve; });
+  // The first frame, or the end of the program before it.
+  let resolveStarted;
+  const started = new Promise((resolve) => { resolveStarted = resolve; });
 
   // --- events for the program -----------------------------------------------
   const events = [];
@@ -543,6 +572,11 @@
     return shown;
   }
 
+  // The list is asked for as the page starts; a later start asks anew.
+  const CLASS_LIST = CLASS_MODELS + 'index.txt';
+  let earlyClassList = fetch(CLASS_LIST, { cache: 'no-store' });
+  earlyClassList.catch(() => {});  // as no list (below)
+
   // The list: one name a line; a line starting with "#" is a comment, and
   // "#pack FILE" names a file of the folder that holds every listed model
   // (tools/build-web.sh writes one, so a class of thousands of models takes
@@ -550,7 +584,9 @@
   async function classList() {
     const list = { names: [], pack: null };
     try {
-      const response = await fetch(CLASS_MODELS + 'index.txt', { cache: 'no-store' });
+      const asked = earlyClassList || fetch(CLASS_LIST, { cache: 'no-store' });
+      earlyClassList = null;
+      const response = await asked;
       if (!response.ok) return list;
       const seen = new Set();
       for (const line of (await response.text()).split(/\r?\n/)) {
@@ -1083,6 +1119,7 @@
       // on the canvas, from the start of the navigation.
       performance.mark('wireview-first-frame');
       resolveReady();
+      resolveStarted();
     },
     frames(n) {
       frameCount = n;
@@ -1117,6 +1154,7 @@
       }
       setStatus(failed ? texts.failed : texts.ended);
       syncNow();
+      resolveStarted();
     },
   };
 
@@ -1124,19 +1162,38 @@
     wvPage: page,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: () => {
-      ended = true;
-      setStatus(texts.failed);
+    onAbort: programFailed,
+    // The program's code as compiled early (above).
+    instantiateWasm(imports, receive) {
+      programCode.then((code) => WebAssembly.instantiate(code, imports).then((instance) => [instance, code]))
+          .then(([instance, code]) => receive(instance, code), (e) => {
+            console.warn(`wireview: ${PROGRAM_WASM}: ${e}`);
+            programFailed();
+          });
+      return {};
     },
   };
+
+  function programFailed() {
+    ended = true;
+    setStatus(texts.failed);
+    resolveStarted();
+  }
 
   // --- offline use ------------------------------------------------------------
   // The service worker (sw.js) keeps the page, its script and the program
   // so that the page also opens without the server. Browsers allow it on
   // https and localhost pages only; elsewhere the page simply needs the
   // server each time.
+  // It is registered once the page has loaded and the program has shown
+  // its first frame (or ended): its install fetches the whole site again,
+  // which the first frame need not wait for.
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', () => {
+    const loaded = new Promise((resolve) => {
+      if (document.readyState === 'complete') resolve();
+      else window.addEventListener('load', resolve);
+    });
+    Promise.all([loaded, started]).then(() => {
       navigator.serviceWorker.register('sw.js').catch((e) => {
         console.warn(`the page cannot be kept for offline use: ${e}`);
       });

@@ -79,6 +79,7 @@ part random-other classroom.test.mjs '' --test-name-pattern="^$RANDOM_TESTS(?!$L
 part classroom classroom.test.mjs '' --test-name-pattern="^(?!$RANDOM_TESTS|<root>$)"
 part web web.test.mjs ''
 part offline offline.test.mjs WV_WEB_OWN_PROFILES=1
+part first-load first-load.test.mjs ''
 wait
 
 # figure LOG NAME: the figure of the summary line "ℹ NAME N".

@@ -18,7 +18,9 @@ const TYPES = {
   '.svg': 'image/svg+xml',
 };
 
-export async function serve(root) {
+// types: Content-Types in place of the usual ones, by extension.
+export async function serve(root, { types = {} } = {}) {
+  const typeOf = { ...TYPES, ...types };
   const base = path.resolve(root);
   const requests = [];
   const statuses = [];
@@ -40,7 +42,7 @@ export async function serve(root) {
         return;
       }
       res.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'Content-Type': typeOf[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-store',
       });
       res.end(body);
