@@ -16,6 +16,7 @@ constexpr std::uint16_t NO_CHARACTER = 0xFFFF;
 
 #include "sjis_codes.inc"
 
+using text_bytes::append_utf8;
 using text_bytes::is_ascii;
 using text_bytes::is_sjis_trail;
 using text_bytes::utf8_length;
@@ -41,19 +42,6 @@ bool decode_utf8(const std::string& text, std::size_t i, std::size_t length,
   static const char32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
   if (c < SMALLEST[length] || c > 0x10FFFF) return false;
   return !(c >= 0xD800 && c <= 0xDFFF);
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // The index of key in the sorted table, or -1.

@@ -2,8 +2,12 @@
 
 #include <cstdint>
 
+#include "platform/machine/text_bytes.h"
+
 namespace wv {
 namespace {
+
+using text_bytes::append_utf8;
 
 // U+FF61..U+FF9F, the half-width forms, as their full-width characters.
 constexpr char32_t HALF_WIDTH_FIRST = 0xFF61, HALF_WIDTH_LAST = 0xFF9F;
@@ -72,24 +76,6 @@ char32_t code_point_at(const std::string& s, std::size_t pos,
   if (c < least || c > 0x10FFFF) return STRAY_BYTE;
   length = 1 + extra;
   return c;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace

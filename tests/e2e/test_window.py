@@ -21,7 +21,7 @@ from pathlib import Path
 
 from test_wav import RATE, TICK_S, soundings, tune_schedule
 from wvtest import PALETTE, WIREVIEW, read_png, run_wireview
-from xserver import XServer
+from xserver import XServer, xwd_layout
 
 SCREEN_W, SCREEN_H = 1400, 900
 PICTURE_W, PICTURE_H = 640, 400
@@ -68,26 +68,16 @@ def read_xwd(path):
     """The screen of an Xvfb frame-buffer file (XWD format) as rows of
     0xRRGGBB values."""
     data = Path(path).read_bytes()
-    for order in '>', '<':
-        fields = struct.unpack(order + '25I', data[:100])
-        if fields[1] == 7:  # file version
-            break
-    else:
-        raise AssertionError('not an XWD file')
-    header_size, width, height = fields[0], fields[4], fields[5]
-    byte_order, bpp, stride = fields[7], fields[11], fields[12]
-    masks, ncolors = fields[14:17], fields[19]
-    if bpp != 32:
-        raise AssertionError(f'{bpp} bits a pixel: run Xvfb with depth 24')
+    layout = xwd_layout(data)
+    width, height, stride = layout.width, layout.height, layout.stride
     pixels = array.array('I')
-    start = header_size + 12 * ncolors
-    pixels.frombytes(data[start:start + stride * height])
-    if (byte_order == 0) != (sys.byteorder == 'little'):
+    pixels.frombytes(data[layout.start:layout.start + stride * height])
+    if (layout.order == '<') != (sys.byteorder == 'little'):
         pixels.byteswap()
-    shifts = [(m & -m).bit_length() - 1 for m in masks]
+    shifts = [(m & -m).bit_length() - 1 for m in layout.masks]
 
     def rgb(v):
-        return tuple((v & m) >> s for m, s in zip(masks, shifts))
+        return tuple((v & m) >> s for m, s in zip(layout.masks, shifts))
 
     per_row = stride // 4
     cache = {}

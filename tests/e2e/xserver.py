@@ -136,7 +136,7 @@ class XwdLayout:
     are, and how a 0xRRGGBB value is stored there."""
 
     def __init__(self, header_size, ncolors, stride, bits_per_pixel, masks,
-                 little_endian):
+                 little_endian, width, height):
         if bits_per_pixel != 32:
             raise AssertionError(f'{bits_per_pixel} bits a pixel: run Xvfb '
                                  'with depth 24')
@@ -144,6 +144,7 @@ class XwdLayout:
         self.stride = stride
         self.masks = masks
         self.order = '<' if little_endian else '>'
+        self.width, self.height = width, height
 
     def offset(self, x, y):
         return self.start + y * self.stride + 4 * x
@@ -177,4 +178,5 @@ def xwd_layout(data):
         raise AssertionError('not an XWD file')
     return XwdLayout(header_size=fields[0], ncolors=fields[19],
                      stride=fields[12], bits_per_pixel=fields[11],
-                     masks=fields[14:17], little_endian=fields[7] == 0)
+                     masks=fields[14:17], little_endian=fields[7] == 0,
+                     width=fields[4], height=fields[5])
